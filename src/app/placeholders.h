@@ -1,6 +1,6 @@
 #pragma once
-// Screens the program opens by name that are not part of it yet: until they are, a small
-// screen says so under the title the user knows the screen by.
+// The screen that answers for a name no form is registered under: a small screen says so
+// under the title the user knows the screen by.
 #include "framework/notyetavailable.h"
 
 namespace memberpos::app {
@@ -12,8 +12,7 @@ using NotYetAvailable = framework::NotYetAvailable;
 // it for a tile whose form is not built).
 inline constexpr char kPlaceholderScreen[] = "notyetavailable";
 
-// Registers the placeholder screen, and gives every screen the program opens that is
-// still to be built its title (framework::planForm).
+// Registers the placeholder screen.
 void registerPlaceholderScreens();
 
 } // namespace memberpos::app

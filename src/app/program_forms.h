@@ -9,6 +9,7 @@
 #include "framework/eprint.h"
 #include "framework/inputfields.h"
 #include "framework/kvpreview.h"
+#include "framework/photoedit.h"
 #include "framework/reportrun.h"
 #include "input/register.h"
 #include "instalments/register.h"
@@ -63,6 +64,7 @@ inline void registerProgramForms()
     framework::installSpreadsheetExport(); // eprint for export programs, list export
     framework::registerKvpreview();        // the previewer of report mode 3
     framework::registerPhrasePicker();     // the text boxes' phrase picker
+    framework::registerPhotoedit();        // the photo panel's picture editor
 }
 
 } // namespace memberpos::app

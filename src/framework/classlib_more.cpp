@@ -16,6 +16,7 @@
 #include "platform/db/view.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -203,6 +204,11 @@ void Getphoto::setFileChooser(FileChooser chooser)
     fileChooser() = std::move(chooser);
 }
 
+QString Getphoto::chooseFile(QWidget* parent)
+{
+    return fileChooser()(parent);
+}
+
 Getphoto::Getphoto(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("getphoto1"));
@@ -224,7 +230,7 @@ Getphoto::Getphoto(QWidget* parent) : QFrame(parent)
         row->addWidget(b);
     box->addLayout(row);
     connect(addbtn, &QPushButton::clicked, this, [this] {
-        const QString file = fileChooser()(window());
+        const QString file = chooseFile(window());
         if (!file.isEmpty() && storePicture(file))
             window()->update();
     });
@@ -250,28 +256,85 @@ void Getphoto::refreshButtons()
         b->setEnabled(on);
 }
 
-bool Getphoto::storePicture(const QString& file)
+int Getphoto::pictureField() const
 {
-    if (!view_ || !view_->hasRow() || !inputAllowed(this))
-        return false;
-    const int f = view_->fieldIndex(pphofield.trimmed().toLower().toStdString());
-    if (f < 0)
+    if (!view_ || !view_->hasRow())
+        return -1;
+    return view_->fieldIndex(pphofield.trimmed().toLower().toStdString());
+}
+
+bool Getphoto::holdsPicture() const
+{
+    const int f = pictureField();
+    return f >= 0 && view_->field(f).type == db::FieldType::Memo;
+}
+
+bool Getphoto::writeField(const std::string& value)
+{
+    const int f = pictureField();
+    if (f < 0 || !inputAllowed(this))
         return false;
     try {
-        if (view_->field(f).type == db::FieldType::Memo) {
-            QFile in(file);
-            if (!in.open(QIODevice::ReadOnly))
-                return false;
-            view_->setValue(f, in.readAll().toBase64().toStdString());
-        } else {
-            view_->setValue(f, file.toStdString());
-        }
+        view_->setValue(f, value);
     } catch (const db::DbError& e) {
         core::msgbox(errorMessage(e));
         return false;
     }
-    photokey->setPixmap(QPixmap(file).scaled(photokey->size(), Qt::KeepAspectRatio));
+    showPicture();
     return true;
+}
+
+bool Getphoto::storePicture(const QString& file)
+{
+    if (pictureField() < 0)
+        return false;
+    if (!holdsPicture())
+        return writeField(file.toStdString());
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    return writeField(in.readAll().toBase64().toStdString());
+}
+
+bool Getphoto::storeImage(const QImage& image)
+{
+    if (!holdsPicture() || image.isNull())
+        return false;
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    if (!image.save(&out, "BMP"))
+        return false;
+    return writeField(bytes.toBase64().toStdString());
+}
+
+bool Getphoto::removePicture()
+{
+    return pictureField() >= 0 && writeField({});
+}
+
+QImage Getphoto::picture() const
+{
+    const int f = pictureField();
+    if (f < 0)
+        return {};
+    const QByteArray stored = QByteArray::fromStdString(db::asText(view_->value(f)));
+    if (stored.trimmed().isEmpty())
+        return {};
+    if (holdsPicture())
+        return QImage::fromData(QByteArray::fromBase64(stored));
+    return QImage(QString::fromUtf8(stored).trimmed());
+}
+
+void Getphoto::showPicture()
+{
+    const QImage image = picture();
+    if (image.isNull()) {
+        photokey->setPixmap({});
+        return;
+    }
+    photokey->setPixmap(QPixmap::fromImage(image).scaled(photokey->size(), Qt::KeepAspectRatio,
+                                                         Qt::SmoothTransformation));
 }
 
 // ------------------------------------------------------------------ lending tiles

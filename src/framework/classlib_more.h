@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QIcon>
+#include <QImage>
 #include <QListWidget>
 #include <QPointer>
 #include <QStyle>
@@ -109,8 +110,10 @@ public:
 // --- photo panel --------------------------------------------------------------------------
 
 // "照片處理": 新增 takes a BMP file into the picture field of the bound view's current
-// row, 修改 opens the picture for editing (the form named `peditform`, when the program
-// has one), 放大 does nothing. The buttons take clicks only while adding or editing.
+// row, 修改 opens the picture for editing (the form named `peditform`, the picture editor
+// `photoedit`, with the field's name and `pphobjname`), 放大 does nothing. The buttons take
+// clicks only while adding or editing. What the panel puts in the field is stored with
+// the record, by the form's save.
 class Getphoto : public QFrame {
     Q_OBJECT
 
@@ -124,9 +127,22 @@ public:
     // Stores the picture file in the picture field (a text field gets its path, a memo
     // field the picture itself, base64-encoded). False when there is no row or field.
     bool storePicture(const QString& file);
-    // The file dialog for a BMP picture, tests replace it.
+    // A picture made here (turned by the editor) into a memo picture field, as BMP; a text
+    // field names a file and takes none. False when there is no row or field.
+    bool storeImage(const QImage& image);
+    // Empties the picture field. False when there is no row or field.
+    bool removePicture();
+    // The picture the field of the current row holds or names; null when there is none.
+    QImage picture() const;
+    // True when the field holds the picture itself (a memo field), false when it holds a
+    // file's path.
+    bool holdsPicture() const;
+    // Draws the current row's picture in photokey.
+    void showPicture();
+    // The file dialog for a BMP picture (新增, and the editor's 換圖); tests replace it.
     using FileChooser = std::function<QString(QWidget* parent)>;
     static void setFileChooser(FileChooser chooser);
+    static QString chooseFile(QWidget* parent);
 
     QLabel* photokey = nullptr;
     QPushButton* addbtn = nullptr;
@@ -138,6 +154,11 @@ protected:
 
 private:
     void refreshButtons();
+    // The picture field of the current row, -1 without a row or such a field.
+    int pictureField() const;
+    // Writes `value` into the picture field while the form takes input; false (after the
+    // storage's message) when it cannot.
+    bool writeField(const std::string& value);
     db::View* view_ = nullptr;
 };
 

@@ -167,8 +167,9 @@ void openAdjustWindow(Stdforms& form)
         openForm(name, {}, &form);
         return;
     }
+    // The standard window edits the program the form runs, which pscrprg names when set.
     if (formExists(QStringLiteral("scr_stdadj")))
-        openForm(QStringLiteral("scr_stdadj"), {own}, &form);
+        openForm(QStringLiteral("scr_stdadj"), {name}, &form);
     else
         core::msgbox(core::text(msg::noAdjustWindow));
 }

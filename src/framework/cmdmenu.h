@@ -51,8 +51,8 @@ db::View& openTableBuffer(db::Session& session, const std::string& table,
 QString conflictNote(const db::DbError& error);
 
 // 調整 of the toolbars: the form's adjust window (pscrprg, or Scr_<form name>), or the
-// standard adjust window `scr_stdadj` with the adjust program's name as its argument
-// when the form has none.
+// standard adjust window `scr_stdadj` with the adjust program's name (the same pscrprg or
+// Scr_<form name>) as its argument when the form has none.
 void openAdjustWindow(Stdforms& form);
 
 // Writes a row of the operation log when the local log table exists; the log never stands

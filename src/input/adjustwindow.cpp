@@ -100,6 +100,8 @@ AdjustWindow::AdjustWindow(const AdjustSpec& spec, QWidget* parent, const QVaria
     setPcondflag(framework::kEditing);
     if (spec.threeOptions)
         pfuture2 = args.value(0).toString().trimmed();
+    if (spec.programFromCaller)
+        callerProgram_ = args.value(0).toString().trimmed();
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 12, 16, 12);
@@ -111,6 +113,12 @@ AdjustWindow::AdjustWindow(const AdjustSpec& spec, QWidget* parent, const QVaria
     tf.setBold(true);
     title->setFont(tf);
     outer->addWidget(title);
+    if (!callerProgram_.isEmpty()) {
+        // One window serves every form without its own: it says whose program it edits.
+        auto* program = new QLabel(core::text(msg::adjustProgram).arg(callerProgram_), this);
+        program->setObjectName(QStringLiteral("programName"));
+        outer->addWidget(program);
+    }
     outer->addWidget(new QLabel(core::text(msg::adjustItem), this));
 
     auto* options = new QHBoxLayout;
@@ -150,7 +158,8 @@ AdjustWindow::AdjustWindow(const AdjustSpec& spec, QWidget* parent, const QVaria
     setFixedSize(layoutRows > 2   ? 560
                  : layoutRows > 1 ? 520
                                   : 420,
-                 std::max(spec.threeOptions ? 300 : 240, 150 + 44 * layoutRows));
+                 std::max(spec.threeOptions ? 300 : 240, 150 + 44 * layoutRows) +
+                     (callerProgram_.isEmpty() ? 0 : 28));
     start();
 }
 
@@ -172,6 +181,8 @@ QString AdjustWindow::layoutFile() const
 
 QString AdjustWindow::startupProgramFile() const
 {
+    if (!callerProgram_.isEmpty())
+        return programFile(callerProgram_);
     return programFile(startupProgramName(formName(), pscrprg));
 }
 
@@ -325,6 +336,10 @@ void registerAdjustWindows()
     framework::registerForm(
         QStringLiteral("editfile"),
         [](QWidget* parent, const QVariantList& args) { return new Fileeditor(parent, args); });
+    AdjustSpec standard;
+    standard.name = QLatin1String(kStandardAdjustWindow);
+    standard.programFromCaller = true;
+    registerAdjustWindow(standard);
     registerAdjustWindow({QStringLiteral("scr_chgpoint"), false, {}});
     registerAdjustWindow({QStringLiteral("scr_vipcnast"), false, {}});
     registerAdjustWindow({QStringLiteral("scr_rsalc"), false, {}});

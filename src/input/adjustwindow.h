@@ -32,13 +32,17 @@ struct AdjustSpec {
     // The names of the layouts in the second option group, one per layout, where they are
     // not 明細 / 總表 (the member list's 一般 / 地址, the goods list's six).
     QStringList layoutNames{};
+    // The standard window of a form without one of its own: the program it edits is named
+    // by its first argument instead of by the window.
+    bool programFromCaller = false;
 };
 
 class AdjustWindow : public framework::Stdforms {
     Q_OBJECT
 
 public:
-    // args: the calling form set's name (the Export option's program is ex_<name>).
+    // args: the calling form set's name (the Export option's program is ex_<name>); for
+    // the standard window, the adjust program's name.
     AdjustWindow(const AdjustSpec& spec, QWidget* parent, const QVariantList& args);
 
     const AdjustSpec& spec() const { return spec_; }
@@ -62,6 +66,7 @@ private:
     void editProgram(const QString& relativePath, const core::Message& missing);
 
     AdjustSpec spec_;
+    QString callerProgram_; // the standard window's program, as its caller named it
     QButtonGroup* opkey1_ = nullptr;
     QButtonGroup* opkey2_ = nullptr;
 };
@@ -88,7 +93,9 @@ private:
 
 // Registers an adjust window under its name.
 void registerAdjustWindow(const AdjustSpec& spec);
-// The adjust windows of the touch-input subsystem's forms and the editor.
+// The name of the standard adjust window that 調整 opens for a form without one of its own.
+inline constexpr char kStandardAdjustWindow[] = "scr_stdadj";
+// The adjust windows of the touch-input subsystem's forms, the standard one and the editor.
 void registerAdjustWindows();
 
 // The program a window edits for its Screen option: its pscrprg, or its own name, with

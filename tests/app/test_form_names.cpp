@@ -176,13 +176,14 @@ TEST_F(FormNames, EveryOpenedNameIsAScreenOfTheProgramOrPlanned)
                       << " is neither registered nor planned";
 }
 
-// A planned screen that is built leaves the list, so the list holds only what is missing.
-TEST_F(FormNames, NoPlannedScreenIsRegistered)
+// Every screen the program opens is built: none is left planned, so none of them says
+// that it is not yet available (the adjust window and the picture editor among them).
+TEST_F(FormNames, NoScreenIsLeftPlanned)
 {
-    const QStringList planned = framework::plannedForms();
-    EXPECT_FALSE(planned.isEmpty());
-    for (const QString& name : planned)
-        EXPECT_FALSE(framework::formExists(name)) << name.toStdString() << " is built";
+    EXPECT_TRUE(framework::plannedForms().isEmpty())
+        << framework::plannedForms().join(u' ').toStdString();
+    for (const char* name : {"scr_stdadj", "photoedit"})
+        EXPECT_TRUE(framework::formExists(QString::fromLatin1(name))) << name;
 }
 
 // Opening a name no form is registered under shows the not-yet-open screen, under the

@@ -142,7 +142,7 @@ TEST(Program, StartsToTheLoginAndEndsThroughIt)
     EXPECT_FALSE(db::hasDefaultConnection());
 }
 
-TEST(Program, ScreensNotInTheProgramYetSaySo)
+TEST(Program, ANameNoScreenIsRegisteredUnderSaysSo)
 {
     Folder folder{{marks::invoice_wizard, "1"}, {marks::photo_wizard, "1"}};
     app::Program program;
@@ -154,7 +154,8 @@ TEST(Program, ScreensNotInTheProgramYetSaySo)
     EXPECT_EQ(program.login()->size(), program.mainWindow()->screen()->availableGeometry().size());
 
     // The placeholder the back-office menu opens for a tile whose form is not built, and a
-    // planned screen opened by its name: both say so under the screen's title.
+    // name no form is registered under: both say so under the screen's title. The start
+    // plans no screen: every screen the program opens is built.
     QString said;
     bool placeholder = false;
     framework::setOpenObserver([&](framework::Stdforms& form) {
@@ -166,15 +167,17 @@ TEST(Program, ScreensNotInTheProgramYetSaySo)
         });
     });
     EXPECT_TRUE(framework::openForm(QString::fromLatin1(app::kPlaceholderScreen),
-                                    {QStringLiteral("photoedit"), QStringLiteral("照片處理")})
+                                    {QStringLiteral("nosuchform"), QStringLiteral("會員列印")})
                     .has_value());
     EXPECT_TRUE(placeholder);
     EXPECT_TRUE(said.contains(QStringLiteral("尚未開放")));
     said.clear();
     placeholder = false;
-    EXPECT_FALSE(framework::openForm(QStringLiteral("photoedit")).has_value());
+    EXPECT_TRUE(framework::plannedForms().isEmpty())
+        << framework::plannedForms().join(u' ').toStdString();
+    EXPECT_FALSE(framework::openForm(QStringLiteral("nosuchform")).has_value());
     EXPECT_TRUE(placeholder);
-    EXPECT_EQ(said, QStringLiteral("照片處理\n此畫面尚未開放使用"));
+    EXPECT_EQ(said, QStringLiteral("nosuchform\n此畫面尚未開放使用"));
     framework::setOpenObserver({});
     // The start registers no placeholder under the names of the login's own screens, which
     // are built and registered by their folders (the form names test sees the program

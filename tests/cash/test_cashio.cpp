@@ -10,13 +10,18 @@
 #include "framework/screenshots.h"
 #include "framework/settings_positions.h"
 #include "framework/stextbox.h"
+#include "input/adjustwindow.h"
+#include "input/register.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 
 #include "cash_fixture.h"
 #include "support/failing_connection.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 
 using namespace memberpos;
 using memberpos::cash::Cashio;
@@ -410,6 +415,48 @@ TEST_P(CashioTest, RightsHideThePictures)
     EXPECT_FALSE(f.toolbar1->newbtn->isHidden());
     EXPECT_TRUE(f.toolbar1->delbtn->isHidden());
     EXPECT_FALSE(f.funbar->prnbtn->isHidden());
+}
+
+// The voucher form has no adjust window of its own: 調整 opens the standard one on the
+// form's program, which is edited there and checked, and which the form runs from then on.
+TEST_P(CashioTest, AdjustOpensTheStandardWindowOnTheFormsProgram)
+{
+    input::registerInputForms();
+    QDir(store->work.path()).mkpath(QStringLiteral("prg"));
+    const QString program = store->work.file(QStringLiteral("prg/Scr_cashio.js"));
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("// the shop's own\n");
+    }
+    QStringList opened;
+    framework::setOpenObserver([&opened](framework::Stdforms& w) {
+        opened << w.formName();
+        QTimer::singleShot(0, &w, [&w] {
+            if (w.formName() == QLatin1String("editfile")) {
+                auto* text = w.findChild<QPlainTextEdit*>(QStringLiteral("Edit1"));
+                text->selectAll();
+                QTest::keyClick(text, Qt::Key_Delete);
+                QTest::keyClicks(text, QStringLiteral("ooKey.Caption = 'Cash';"));
+                click(w.findChild<QAbstractButton*>(QStringLiteral("Save")));
+                click(w.findChild<QAbstractButton*>(QStringLiteral("Close")));
+                return;
+            }
+            click(w.findChild<QAbstractButton*>(QStringLiteral("Image1")));
+            click(w.findChild<QAbstractButton*>(QStringLiteral("Image2")));
+        });
+    });
+    {
+        auto f = openForm();
+        click(f->funbar->adjbtn);
+    }
+    framework::setOpenObserver({});
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("scr_stdadj"), QStringLiteral("editfile")}));
+    QFile f(program);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("ooKey.Caption = 'Cash';"));
+    ASSERT_EQ(msgs->shown().size(), 1u);
+    EXPECT_EQ(msgs->last().text, QStringLiteral("請按確定鈕開始編譯程式!"));
 }
 
 TEST_P(CashioTest, Screenshots)

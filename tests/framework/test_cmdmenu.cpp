@@ -178,7 +178,8 @@ TEST(Cmdmenu, AdjustOpensTheFormsWindowOrTheStandardOne)
     } cases[] = {
         {"own window", "", true, true, "Scr_possch", ""},
         {"no own window", "", false, true, "scr_stdadj", "Scr_possch"},
-        {"named adjust window", "Scr_shifts", false, true, "scr_stdadj", "Scr_possch"},
+        // The standard window is given the program the form runs, which pscrprg names.
+        {"named adjust window", "Scr_shifts", false, true, "scr_stdadj", "Scr_shifts"},
         {"no window at all", "", false, false, "", ""},
     };
     for (const Case& c : cases) {
@@ -197,7 +198,7 @@ TEST(Cmdmenu, AdjustOpensTheFormsWindowOrTheStandardOne)
             };
         };
         // The shift form's own adjust window is the program's, as the shift master registers
-        // it, left by its Esc key; the standard one is not built yet.
+        // it, left by its Esc key; the standard one is a stand-in that records its argument.
         std::optional<RecordedForm> own;
         if (c.ownExists) {
             masters::registerShiftForms();

@@ -5,6 +5,7 @@
 #include "platform/report/layout.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -316,6 +317,73 @@ TEST_F(AdjustWindowTest, EditorAsksBeforeDroppingChanges)
     }
 }
 
+// The standard window, as 調整 of a form without a window of its own opens it by name: it
+// names the program it was given, edits that program and checks it after the editor, and
+// a program with a syntax error is stopped with the message naming it.
+TEST_F(AdjustWindowTest, StandardWindowEditsAndChecksTheProgramItIsGiven)
+{
+    ASSERT_TRUE(framework::formExists(QStringLiteral("scr_stdadj")));
+    struct Case {
+        const char* typed;
+        bool compiles;
+    } cases[] = {{"ooKey.Caption = 'Members';", true}, {"var a = ;", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        core::ScopedScriptedMessages m;
+        writeProgram(QStringLiteral("prg/Scr_cashio.js"), "// old\n");
+        edited.clear();
+        typed = QString::fromUtf8(c.typed);
+        QString named;
+        const auto editor = [this](framework::Stdforms& f) {
+            auto& e = static_cast<Fileeditor&>(f);
+            edited.append(QDir(work.path()).relativeFilePath(e.path()));
+            e.edit()->selectAll();
+            QTest::keyClick(e.edit(), Qt::Key_Delete);
+            QTest::keyClicks(e.edit(), *typed);
+            click(e.findChild<QWidget*>(QStringLiteral("Save")));
+            click(e.findChild<QWidget*>(QStringLiteral("Close")));
+        };
+        framework::setOpenObserver([&](framework::Stdforms& f) {
+            QTimer::singleShot(0, &f, [&f, &named, editor] {
+                if (f.formName() == QLatin1String("editfile")) {
+                    editor(f);
+                    return;
+                }
+                if (auto* label = f.findChild<QLabel*>(QStringLiteral("programName")))
+                    named = label->text();
+                click(f.findChild<QWidget*>(QStringLiteral("Image1")));
+                click(f.findChild<QWidget*>(QStringLiteral("Image2")));
+            });
+        });
+        framework::openForm(QStringLiteral("scr_stdadj"), {QStringLiteral("Scr_cashio")});
+        framework::setOpenObserver({});
+        EXPECT_EQ(named, QStringLiteral("調整程式:Scr_cashio"));
+        EXPECT_EQ(edited, QStringList{QStringLiteral("prg/Scr_cashio.js")});
+        EXPECT_EQ(read(QStringLiteral("prg/Scr_cashio.js")), QByteArray(c.typed));
+        const auto shown = texts(*m);
+        ASSERT_EQ(shown.size(), c.compiles ? 1u : 2u);
+        EXPECT_EQ(shown[0], QStringLiteral("請按確定鈕開始編譯程式!"));
+        if (!c.compiles) {
+            EXPECT_EQ(m->last().kind, core::MessageKind::Stop);
+            EXPECT_TRUE(m->last().text.startsWith(QStringLiteral("程式編譯錯誤 ")));
+            EXPECT_TRUE(m->last().text.contains(QStringLiteral("Scr_cashio.js")));
+        }
+    }
+    // A form without a program yet: the window says which file is missing and makes none.
+    core::ScopedScriptedMessages m;
+    QFile::remove(work.file(QStringLiteral("prg/Scr_cashio.js")));
+    edited.clear();
+    auto w = std::make_unique<AdjustWindow>(
+        input::AdjustSpec{QStringLiteral("scr_stdadj"), false, {}, {}, true}, nullptr,
+        QVariantList{QStringLiteral("Scr_cashio")});
+    w->show();
+    ok(*w);
+    EXPECT_EQ(texts(*m),
+              std::vector<QString>{QStringLiteral("欄位名稱調整檔(prg/Scr_cashio.js),不存在")});
+    EXPECT_TRUE(edited.isEmpty());
+    EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("prg/Scr_cashio.js"))));
+}
+
 TEST_F(AdjustWindowTest, MarkerFileShowsTheAdjustKeys)
 {
     EXPECT_FALSE(input::adjustKeysShown());
@@ -329,6 +397,9 @@ TEST_F(AdjustWindowTest, Screenshots)
         auto w = open(QString::fromLatin1(name));
         takeShots(w.get(), QString::fromLatin1(name));
     }
+    AdjustWindow standard({QStringLiteral("scr_stdadj"), false, {}, {}, true}, nullptr,
+                          {QStringLiteral("Scr_cashio")});
+    takeShots(&standard, QStringLiteral("scr_stdadj"));
 }
 
 } // namespace

@@ -209,7 +209,7 @@ TEST_P(MainTiles, CounterEndSignalLogsOut)
 
 // No tile, page or button of the menu opens a form the program does not register, so none
 // reaches the not-yet-open screen; that screen, for a name nothing registers, shows under
-// the caption the menu hands it, and for a planned screen under its planned title.
+// the caption the menu hands it, or else under the name.
 TEST_P(MainTiles, AFormNotBuiltYetOpensThePlaceholderUnderTheTilesCaption)
 {
     for (const menu::TileSpec& t : menu::mainTiles())
@@ -231,10 +231,10 @@ TEST_P(MainTiles, AFormNotBuiltYetOpensThePlaceholderUnderTheTilesCaption)
     EXPECT_TRUE(placeholder);
     EXPECT_EQ(title, QStringLiteral("會員列印"));
     placeholder = false;
-    EXPECT_FALSE(framework::formExists(QStringLiteral("photoedit")));
-    EXPECT_EQ(framework::openForm(QStringLiteral("photoedit"), {}, menu.get()), std::nullopt);
+    EXPECT_FALSE(framework::formExists(QStringLiteral("nosuchform")));
+    EXPECT_EQ(framework::openForm(QStringLiteral("nosuchform"), {}, menu.get()), std::nullopt);
     EXPECT_TRUE(placeholder);
-    EXPECT_EQ(title, QStringLiteral("照片處理"));
+    EXPECT_EQ(title, QStringLiteral("nosuchform"));
     EXPECT_TRUE(menu->isVisible());
     framework::unregisterForm(QString::fromLatin1(app::kPlaceholderScreen));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A test's view of the screens not built yet: every not-yet-open screen that shows is
+// A test's view of the names no screen is registered under in the test (the program's
+// own screens that the test does not register): every not-yet-open screen that shows is
 // recorded by its form name (the missing screen's name) and left by its 返回 key, as a
 // user would; every other screen goes to `others` (none: it runs as it would).
 #include "framework/formregistry.h"

@@ -317,4 +317,33 @@ TEST_F(ReconnectTest, LocksComeBackAndLostOnesAreReportedOnce)
     EXPECT_EQ(failure([&] { mine->unlockRecord("fresh", 7); }), DbError::Kind::Connection);
 }
 
+TEST_F(ReconnectTest, AReleaseThatMissedTheServerLeavesNoLostLockForTheNextHolder)
+{
+    // A save held the counter's file lock (and a form a record lock) when the server went;
+    // their releases cannot reach it. The next save, once the server is back, has written
+    // nothing under the old locks: it takes them again instead of being told of a loss.
+    auto mine = makeLockManager(config_);
+    auto other = makeLockManager(config_);
+    ASSERT_TRUE(mine->tryLockFile("seqno"));
+    ASSERT_TRUE(mine->tryLockRecord("ctm", 3));
+    ASSERT_TRUE(mine->tryLockRecord("goods", 4));
+    ASSERT_TRUE(server_->stop()) << server_->log();
+    EXPECT_EQ(failure([&] { mine->unlockFile("seqno"); }), DbError::Kind::Connection);
+    EXPECT_EQ(failure([&] { mine->unlockRecord("ctm", 3); }), DbError::Kind::Connection);
+    EXPECT_EQ(failure([&] { mine->unlockTable("goods"); }), DbError::Kind::Connection);
+    ASSERT_TRUE(server_->start()) << server_->log();
+
+    bool taken = false;
+    EXPECT_EQ(failure([&] { taken = mine->tryLockFile("seqno"); }), std::nullopt);
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(other->tryLockFile("seqno")) << "held on the new session";
+    EXPECT_EQ(failure([&] { taken = mine->tryLockRecord("ctm", 3); }), std::nullopt);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(failure([&] { taken = mine->tryLockRecord("goods", 4); }), std::nullopt);
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(other->tryLockRecord("goods", 4));
+    EXPECT_NO_THROW(mine->unlockAll());
+    EXPECT_TRUE(other->tryLockFile("seqno"));
+}
+
 } // namespace

@@ -6,8 +6,10 @@
 #include "core/heldlock.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
+#include "database/sys_tables.h"
 #include "ledger/numbers.h"
 #include "ledger/points.h"
+#include "ledger/savecheck.h"
 #include "platform/db/insertrow.h"
 #include "platform/db/view.h"
 #include "platform/text/big5.h"
@@ -637,6 +639,7 @@ GateResult run(db::Connection& c, const GateEvent& e, const InTransaction& inTra
         // and a judgement alone end with a rollback: nothing is written.
         std::optional<core::HeldLock> lock;
         if (write) {
+            database::ensureSysTables(c); // the save's mark; attached outside the transaction
             lock.emplace(c, QStringLiteral("mpseqno"));
             if (!lock->held()) {
                 result.failed = true;
@@ -654,7 +657,8 @@ GateResult run(db::Connection& c, const GateEvent& e, const InTransaction& inTra
         writeEvent(r, save, *lock);
         if (inTransaction)
             inTransaction(c, result);
-        save.commit();
+        // A commit whose answer was lost is looked up before the event is called failed.
+        ledger::commitChecked(save);
     } catch (const std::exception& ex) {
         result = GateResult{};
         result.failed = true;

@@ -766,6 +766,8 @@ void Output4::newbtn()
     ppttype = 0;
     showHeader();
     xbrowse1_->refresh();
+    // The stored sale has left the screen.
+    storedOnScreen_.clear();
 }
 
 void Output4::showHeader()

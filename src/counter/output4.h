@@ -14,6 +14,7 @@
 
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
+#include "ledger/savecheck.h"
 #include "masters/goods.h"
 #include "platform/text/decimal.h"
 #include "sale/checkout_rules.h"
@@ -272,7 +273,28 @@ private:
     QString latestCourseClass(const QString& ctmno);
     void afterCommit(const QString& tradeno, const QString& vipno, text::Decimal points,
                      const QDate& billDate);
+    // The steps after a stored bill's commit; whatever fails among them is told with the
+    // bill's number and the screen still leaves the stored sale. True.
+    bool afterStored(const QString& tradeno, const QString& vipno, text::Decimal points,
+                     const QDate& billDate);
+    // The next sale set up after the stored bill `tradeno`; false when that failed (told
+    // with `tell`).
+    bool setUpNextSale(const QString& tradeno, bool tell);
+    void storedStepFailed(const QString& tradeno, const core::Message& step,
+                          const std::exception& e);
     void sendOutbox();
+    // The stored bill whose sale is still on the screen (newbtn clears it), the last
+    // stored, the step after the commit under way.
+    QString storedOnScreen_;
+    QString lastStored_;
+    const core::Message* afterStep_ = nullptr;
+    bool afterFailed_ = false; // a step after the last commit failed and was told
+    // A save whose commit answer was lost and not yet looked up.
+    struct Unconfirmed {
+        ledger::SaveToken token;
+        QString tradeno;
+    };
+    std::optional<Unconfirmed> unconfirmed_;
     // output4_checkout.cpp: the checkout tile, the invoice numbers a sale takes, the
     // drawer kick after its commit.
     void connectCheckoutKeys();

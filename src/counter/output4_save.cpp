@@ -8,13 +8,14 @@
 // held until it has ended, so a save that fails or is killed uses no number. When any
 // write fails, everything is rolled back, the open sale is put back as it was before the
 // save (lines, tenders and all) and the cashier is told why, so the sale can be saved
-// again.
+// again. Once the commit has succeeded the bill is stored: a step after it that fails is
+// told with the bill's number, and the screen goes on to the next sale; the stored sale is
+// never saved a second time. A commit whose answer was lost is looked up first.
 #include "counter/output4.h"
 
 #include "core/capital.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
-#include "core/heldlock.h"
 #include "core/markon.h"
 #include "core/msgbox.h"
 #include "core/oplog.h"
@@ -22,7 +23,6 @@
 #include "core/settings_values.h"
 #include "counter/messages.h"
 #include "counter/settings_positions.h"
-#include "database/sys_tables.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "framework/linekeys.h"
@@ -32,6 +32,7 @@
 #include "ledger/billrules.h"
 #include "ledger/numbers.h"
 #include "ledger/points.h"
+#include "ledger/savecheck.h"
 #include "ledger/stock.h"
 #include "masters/goods.h"
 #include "platform/db/view.h"
@@ -42,6 +43,7 @@
 #include "sale/billno.h"
 #include "sale/messages.h"
 #include "sale/sale_save.h"
+#include "sale/sale_store.h"
 #include "sale/save_rules.h"
 #include "sale/settings_positions.h"
 #include "sync/balances.h"
@@ -242,11 +244,29 @@ bool Output4::savebtn()
     db::Connection& c = session().connection();
     saveLog(QStringLiteral("START"));
     const auto end = [this](bool stored) {
-        xbrowse1_->refresh();
-        showHeader();
+        // A stored bill stays stored whatever the refresh meets.
+        try {
+            xbrowse1_->refresh();
+            showHeader();
+        } catch (const std::exception& e) {
+            if (!stored)
+                throw;
+            // Told once a save: a step before may have said so already.
+            saveLog(QStringLiteral("AFTER"), QString::fromUtf8(e.what()));
+            if (!afterFailed_)
+                storedStepFailed(lastStored_, msg::stepRefresh, e);
+        }
         saveLog(QStringLiteral("End"));
         return stored;
     };
+    // A stored sale still on the screen (its next sale could not be set up) is never saved
+    // a second time: the next sale is set up instead.
+    if (!storedOnScreen_.isEmpty()) {
+        const QString number = storedOnScreen_;
+        if (setUpNextSale(number, true))
+            core::msgbox(core::text(msg::storedNotAgain).arg(number));
+        return end(false);
+    }
 
     Sale& sale = *sale_;
     sale.decimals = {qtyDec_, priceDec_, amountDec_};
@@ -259,6 +279,23 @@ bool Output4::savebtn()
     const QString vipno = QString::fromStdString(outp_->text("vipno"));
     const Decimal salePoints = db::asDecimal(outp_->value("addpoint"));
     const QDate billDate = sale.billDate();
+
+    // A save before whose commit answer was lost: the store says first whether it holds
+    // it, and a stored sale goes on as stored instead of being saved again.
+    if (unconfirmed_) {
+        try {
+            const bool stored = ledger::saveStored(c, unconfirmed_->token);
+            const QString tradeno = unconfirmed_->tradeno;
+            unconfirmed_.reset();
+            if (stored) {
+                billNoBox_->setText(tradeno);
+                return end(afterStored(tradeno, vipno, salePoints, billDate));
+            }
+        } catch (const ledger::SaveUnconfirmed& e) {
+            core::msgbox(QString::fromUtf8(e.what()));
+            return end(false);
+        }
+    }
     if (!saveChecks())
         return end(false);
 
@@ -271,22 +308,20 @@ bool Output4::savebtn()
             decision_.printChoice = PrintChoice::NoPrint;
         courseClassOfMember();
         sale.instalments = askInstalments(prepared.bonusFromFirstLine);
-
-        // Declared before the locks: what a step tells (a counter used up) is shown once
-        // the transaction has ended and the locks are released.
-        core::HeldMessages heldMessages;
-        database::ensureSysTables(c); // attached outside the transaction
-        const SaleLocks locks(c, decision_);
-        db::SaveTransaction save(c);
-        tradeno = saveSale(save, sale, decision_, locks);
-        billNoBox_->setText(tradeno);
-        save.commit();
+        tradeno = storeSale(c, sale, decision_);
     } catch (const std::exception& e) {
-        // Nothing was stored and the locks are given up: the sale goes back on the screen
-        // as it was, and the cashier is told why.
+        // Nothing was stored (or, its commit answer lost, the store could not say yet) and
+        // the locks are given up: the sale goes back on the screen as it was, and the
+        // cashier is told why.
         sale.restore(before);
         billNoBox_->setText(before.typedNumber.trimmed());
         const auto* refused = dynamic_cast<const SaleRefused*>(&e);
+        if (const auto* unconfirmed = dynamic_cast<const SaleUnconfirmed*>(&e)) {
+            unconfirmed_ = Unconfirmed{unconfirmed->token, unconfirmed->tradeno};
+            saveLog(QStringLiteral("UNCONFIRMED"), unconfirmed->tradeno);
+            core::msgbox(QString::fromUtf8(e.what()));
+            return end(false);
+        }
         saveLog(QStringLiteral("REVERT"), refused ? QString() : causeOf(e));
         if (refused && !refused->shown().isEmpty())
             core::msgbox(refused->shown());
@@ -294,9 +329,48 @@ bool Output4::savebtn()
             core::msgbox(core::text(msg::saveFailed).arg(causeOf(e)));
         return end(false);
     }
+    billNoBox_->setText(tradeno);
+    return end(afterStored(tradeno, vipno, salePoints, billDate));
+}
 
-    afterCommit(tradeno, vipno, salePoints, billDate);
-    return end(true);
+bool Output4::afterStored(const QString& tradeno, const QString& vipno, Decimal points,
+                          const QDate& billDate)
+{
+    // From here on the bill is stored: what fails now is told with its number, and the
+    // screen leaves the stored sale.
+    storedOnScreen_ = tradeno;
+    lastStored_ = tradeno;
+    afterStep_ = &msg::stepNextSale;
+    afterFailed_ = false;
+    try {
+        afterCommit(tradeno, vipno, points, billDate);
+    } catch (const std::exception& e) {
+        saveLog(QStringLiteral("AFTER"), QString::fromUtf8(e.what()));
+        storedStepFailed(tradeno, *afterStep_, e);
+        afterFailed_ = true;
+        if (!storedOnScreen_.isEmpty())
+            setUpNextSale(tradeno, false);
+    }
+    return true;
+}
+
+bool Output4::setUpNextSale(const QString& tradeno, bool tell)
+{
+    try {
+        newbtn();
+        return true;
+    } catch (const std::exception& e) {
+        saveLog(QStringLiteral("AFTER"), QString::fromUtf8(e.what()));
+        if (tell)
+            storedStepFailed(tradeno, msg::stepNextSale, e);
+        return false;
+    }
+}
+
+void Output4::storedStepFailed(const QString& tradeno, const core::Message& step,
+                               const std::exception& e)
+{
+    core::msgbox(core::text(msg::storedStepFailed).arg(tradeno, core::text(step), causeOf(e)));
 }
 
 void Output4::sendOutbox()
@@ -319,21 +393,28 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
 {
     const bool pointsOnly = pdisform;
     saveLog(QStringLiteral("COMMIT"));
+    const auto step = [this](const core::Message& m) { afterStep_ = &m; };
     if (decision_.kickDrawer) {
         decision_.kickDrawer = false;
+        step(msg::stepDrawer);
         kickDrawer();
     }
     sendOutbox();
     pshowpoint = true;
+    step(msg::stepReceipt);
     if (decision_.receipt == 1 && saveHooks.receipt)
         saveHooks.receipt();
+    step(msg::stepDrawer);
     if (core::markOn(marks::drawer_on_receipt) && saveHooks.drawer)
         saveHooks.drawer();
     const QString walkin = core::markText(marks::walkin_card_no);
     const bool walkIn = !walkin.isEmpty() && walkin == vipno.trimmed();
+    step(msg::stepInvoice);
     if (decision_.printChoice == PrintChoice::Print && saveHooks.invoice)
         saveHooks.invoice();
+    step(msg::stepNextSale);
     newbtn();
+    step(msg::stepPointsShown);
 
     const bool chip = core::markOn(marks::chip_card_wizard) &&
                       core::markChar(marks::counter_card_machine) == u'0';
@@ -352,6 +433,7 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
 
     // The reward notice after a deduction, from the bills and point changes of the card
     // on the server (the threshold divides: none while it is not set).
+    step(msg::stepRewardNotice);
     const Decimal threshold =
         Decimal::parse(core::mark(marks::cloud_deduct_threshold).trimmed().toStdString())
             .value_or(Decimal());
@@ -392,6 +474,7 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
         }
     }
 
+    step(msg::stepRefresh);
     countBox_->setText(QStringLiteral("0"));
     pointsBox_->setText(QStringLiteral("0"));
     lineNoBox_->setText(QStringLiteral("0"));

@@ -5,21 +5,19 @@
 #include "core/central_settings.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
-#include "core/heldlock.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
 #include "courses/messages.h"
 #include "courses/settings_positions.h"
-#include "database/sys_tables.h"
 #include "ledger/points.h"
 #include "masters/goods.h"
-#include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/odbc/link.h"
 #include "platform/text/big5.h"
 #include "sale/sale.h"
 #include "sale/sale_save.h"
+#include "sale/sale_store.h"
 #include "sale/salerules.h"
 #include "sync/balances.h"
 #include "sync/cloudlink.h"
@@ -350,14 +348,8 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
     const std::string member = core::storedNumber(bill.ctmno).toStdString();
     const bool costByStandard = core::markChar(marks::cost_method) == u'0';
     try {
-        // A new sale over a session of its own on the sale's views.
-        db::Session session(c);
-        db::View& header = db::View::open(session, "outp_v", db::Buffering::Row);
-        db::View& lines = db::View::open(session, "opitem_v", db::Buffering::Table);
-        db::View& shares = db::View::open(session, "opitems_v", db::Buffering::Table);
-        header.append();
-        lines.requery();
-        counter::Sale sale(header, lines, shares);
+        counter::DeskSale desk(c);
+        counter::Sale& sale = desk.sale;
         sale.decimals.qty = qtyDecimals();
         sale.memberNo = bill.ctmno;
         sale.pointsLinkUp = bill.pointsLinkUp;
@@ -411,18 +403,8 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
         // The bill's points by the sale's own rule, from its lines.
         sale.applyTotals(2, 2);
 
-        counter::CheckoutDecision decision;
-        decision.kind = counter::SaleKind::Attendance;
-        decision.receipt = 0;
-        decision.numberDate = bill.dating.date;
-        // Declared before the locks: a counter used up is told once they are released.
-        core::HeldMessages heldMessages;
-        database::ensureSysTables(c); // attached outside the transaction
-        const counter::SaleLocks locks(c, decision);
-        db::SaveTransaction save(c);
-        guardBalance(c, bill, kept);
-        saved.tradeno = counter::saveSale(save, sale, decision, locks);
-        save.commit();
+        saved.tradeno = desk.store(c, counter::SaleKind::Attendance, bill.dating.date,
+                                   [&](db::Connection& t) { guardBalance(t, bill, kept); });
         saved.result = SavedAttendance::Result::Stored;
     } catch (const ShortRefusal& e) {
         saved.result = SavedAttendance::Result::Short;

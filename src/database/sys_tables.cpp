@@ -39,6 +39,14 @@ db::DatabaseDef buildSys()
                                        {"answer", FieldType::Char, 6, 0},
                                        {"doneat", FieldType::Char, 23, 0}},
                                       {{"gatereqn", {{"reqname"}}, false, false}}});
+    // The mark of each workstation's last save, written in the save's transaction: a
+    // commit whose answer was lost with the connection is looked up here when the store is
+    // back. One row per workstation run, replaced by its next save.
+    def.tables.push_back(db::TableDef{"savetoken",
+                                      {{"station", FieldType::Char, 40, 0},
+                                       {"seq", FieldType::Integer, 0, 0},
+                                       {"doneat", FieldType::Char, 23, 0}},
+                                      {{"savetokenn", {{"station"}}, true, false}}});
     return def;
 }
 
@@ -77,10 +85,15 @@ const db::TableDef& gatereqTable()
     return sysTable("gatereq");
 }
 
+const db::TableDef& savetokenTable()
+{
+    return sysTable("savetoken");
+}
+
 void ensureSysTables(db::Connection& connection)
 {
     const db::DatabaseDef& def = sysDatabase();
-    const db::TableDef* known = connection.table("gatereq");
+    const db::TableDef* known = connection.table("savetoken");
     // The operation log registers `sys` with its own table alone; register the whole set
     // again whenever a table of it is not known.
     if (!known || connection.table("syskvlog") == nullptr)

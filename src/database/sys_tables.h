@@ -19,6 +19,9 @@ const db::TableDef& loginrefusalTable();
 // (the request file's name and identity, the answer given, the time, UTC).
 const db::TableDef& gatereqTable();
 
+// `savetoken`: the mark of each workstation's last save (see ledger::commitChecked).
+const db::TableDef& savetokenTable();
+
 // Every table of `sys`: the operation log's, the outbox and the refused logins.
 const db::DatabaseDef& sysDatabase();
 

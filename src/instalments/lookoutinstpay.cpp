@@ -4,12 +4,14 @@
 #include "core/msgbox.h"
 #include "core/runtime_options.h"
 #include "core/settings_catalogue.h"
+#include "database/sys_tables.h"
 #include "framework/errorboundary.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "input/touchwidgets.h"
 #include "instalments/counter_window.h"
 #include "instalments/messages.h"
+#include "ledger/savecheck.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "touchkit/form_parts.h"
@@ -176,6 +178,7 @@ void Lookoutinstpay::confirm()
     QStringList elsewhere;
     try {
         // All marked periods or none; a period that is no longer unpaid keeps its date.
+        database::ensureSysTables(c); // the save's mark; attached outside the transaction
         db::Transaction t(c);
         for (const Period& p : periods_) {
             if (!p.marked)
@@ -187,7 +190,8 @@ void Lookoutinstpay::confirm()
             if (changed == 0)
                 elsewhere << core::text(msg::settlePeriod).arg(p.tradeno, p.month);
         }
-        t.commit();
+        // A commit whose answer was lost is looked up before the settlement is called failed.
+        ledger::commitChecked(c, t);
     } catch (const std::exception& e) {
         core::msgbox(core::text(msg::settleFailed).arg(framework::errorMessage(e)));
         return;

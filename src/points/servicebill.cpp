@@ -94,18 +94,24 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
     const QString goodno = r.goodno.trimmed();
     Decimal q;
     std::int64_t type = 0;
-    {
+    // What the bill is made of is read first; a store that cannot answer then has stored
+    // nothing, and the desk is told so as of any failed bill.
+    try {
         auto g = c.query("SELECT pointqty, pointtype FROM goods WHERE goodno = ?",
                          {goodno.toStdString()});
         if (g->next()) {
             q = db::asDecimal(g->value(0));
             type = db::asInt(g->value(1));
         }
+        bill.points = servicePoints(q, type);
+        bill.pgoodno = servicePointsItem(c, goodno);
+        if (const auto owner = c.scalar("SELECT ctmno FROM vipcnast WHERE vipno = ?", {vipno}))
+            bill.ctmno = QString::fromStdString(db::asText(*owner));
+    } catch (const std::exception& e) {
+        bill.result = ServiceBill::Result::Failed;
+        bill.cause = QString::fromUtf8(e.what());
+        return bill;
     }
-    bill.points = servicePoints(q, type);
-    bill.pgoodno = servicePointsItem(c, goodno);
-    if (const auto owner = c.scalar("SELECT ctmno FROM vipcnast WHERE vipno = ?", {vipno}))
-        bill.ctmno = QString::fromStdString(db::asText(*owner));
     bill.billDate = core::markChar(marks::login_business_date) == u'0' ? QDate::currentDate()
                                                                        : core::globals()._xtodayudf;
     if (!bill.billDate.isValid())

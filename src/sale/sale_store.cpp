@@ -39,7 +39,11 @@ QString storeSale(db::Connection& c, Sale& sale, const CheckoutDecision& decisio
     if (guard)
         guard(c);
     QString tradeno = saveSale(save, sale, decision, locks);
-    save.commit();
+    try {
+        ledger::commitChecked(save);
+    } catch (const ledger::SaveUnconfirmed& e) {
+        throw SaleUnconfirmed(e, tradeno);
+    }
     return tradeno;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
-// Storing a sale that a desk made without the counter screen (a service bill, a class
-// attendance): its numbers' locks, one transaction, the sale's one save.
+// The one save sequence of a sale, whichever desk made it (the counter, the points desk's
+// service bill, the class attendances): its numbers' locks, one transaction, the guard,
+// the sale's one save and the commit, checked when its answer was lost with the
+// connection. Once it has returned the bill is stored: whatever the desk does afterwards
+// (prints, the screen's refresh, the next sale) cannot make it not stored.
+#include "ledger/savecheck.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "sale/sale.h"
@@ -33,9 +37,22 @@ struct DeskSale {
     Sale sale;
 };
 
+// A sale whose commit answer was lost and whose store did not come back in time to say:
+// it may be stored under `tradeno`. Before the sale is saved again, `token` is looked up
+// (ledger::saveStored).
+class SaleUnconfirmed : public ledger::SaveUnconfirmed {
+public:
+    SaleUnconfirmed(const ledger::SaveUnconfirmed& e, QString tradeno)
+        : ledger::SaveUnconfirmed(e), tradeno(std::move(tradeno))
+    {
+    }
+    QString tradeno;
+};
+
 // Stores `sale` as `decision` says and answers its bill number; `guard` (when set) runs
 // first inside the transaction. Throws what the save or the guard throws
-// (counter::SaleRefused when no number was had); nothing is stored then.
+// (counter::SaleRefused when no number was had); nothing is stored then. Throws
+// SaleUnconfirmed when the commit's answer was lost and the store did not say.
 QString storeSale(db::Connection& c, Sale& sale, const CheckoutDecision& decision,
                   const SaveGuard& guard = {});
 

@@ -322,6 +322,109 @@ TEST_P(Save, AFailedWriteLeavesEveryTableAndTheSaleOnTheScreen)
     framework::unregisterForm(QStringLiteral("outinstpay"));
 }
 
+// A step after the commit that fails (a print, the next sale's set-up on a connection that
+// is gone) says that the bill is stored, under its number; the stored sale leaves the
+// screen, and while it cannot, checking it out again stores nothing a second time.
+TEST_P(Save, AStepAfterTheCommitThatFailsLeavesTheBillStoredOnce)
+{
+    auto failing = std::make_unique<FailingConnection>(store->open());
+    FailingConnection* f = failing.get();
+    db::setDefaultConnection(std::move(failing));
+    store->conn = f;
+    openCounter();
+    const auto told = [](const core::Message& step, const char* cause) {
+        return core::shownText(
+            core::text(counter::msg::storedStepFailed)
+                .arg(QStringLiteral("A00001"), core::text(step), QString::fromUtf8(cause)));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> receipt;
+        QString said;
+        bool movesOn; // the next sale is set up at once
+    };
+    const Case cases[] = {
+        {"the receipt print fails", [] { throw std::runtime_error("printer gone"); },
+         told(counter::msg::stepReceipt, "printer gone"), true},
+        {"the store is gone after the commit", [f] { f->failReads = true; },
+         told(counter::msg::stepNextSale, "read refused (test)"), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        store->conn->exec("DELETE FROM outp");
+        store->conn->exec("DELETE FROM opitem");
+        store->conn->exec("UPDATE seqno SET outseqno = ''");
+        store->conn->exec("UPDATE goods SET quantity = 50");
+        form->newbtn();
+        form->saveHooks.receipt = k.receipt;
+        ringUp({1, 2});
+        forget();
+        EXPECT_NO_THROW(EXPECT_TRUE(form->savebtn()));
+        f->failReads = false;
+        EXPECT_EQ(shown(), std::vector<QString>{k.said});
+        EXPECT_EQ(rows("SELECT tradeno FROM outp"), std::vector<std::string>{"A00001"});
+        EXPECT_EQ(form->lines().rowCount(), k.movesOn ? 0 : 2);
+
+        // Checked out again: the stored sale is not saved a second time, the next sale
+        // begins with the next number.
+        form->saveHooks.receipt = {};
+        if (!k.movesOn) {
+            forget();
+            EXPECT_FALSE(form->savebtn());
+            EXPECT_EQ(shown(),
+                      std::vector<QString>{core::shownText(
+                          core::text(counter::msg::storedNotAgain).arg(QStringLiteral("A00001")))});
+        }
+        EXPECT_EQ(form->lines().rowCount(), 0);
+        EXPECT_EQ(head("tradeno"), "A00002");
+        EXPECT_EQ(rows("SELECT tradeno FROM outp"), std::vector<std::string>{"A00001"});
+        EXPECT_EQ(rows("SELECT goodno || '=' || CAST(CAST(quantity AS INTEGER) AS TEXT) FROM "
+                       "goods WHERE goodno IN ('G1', 'G2') ORDER BY goodno"),
+                  (std::vector<std::string>{"G1=49", "G2=49"}))
+            << "stock moved once";
+        EXPECT_EQ(rows("SELECT outseqno FROM seqno"), std::vector<std::string>{"A00001"});
+        ringUp({1});
+        ASSERT_TRUE(form->savebtn());
+        EXPECT_EQ(rows("SELECT tradeno FROM outp ORDER BY tradeno"),
+                  (std::vector<std::string>{"A00001", "A00002"}));
+    }
+}
+
+// A sale whose commit answer was lost is looked up: stored, the counter goes on as after
+// any stored sale; not stored, the sale stays on the screen and can be saved.
+TEST_P(Save, ASaleWhoseCommitAnswerWasLostIsLookedUp)
+{
+    auto failing = std::make_unique<FailingConnection>(store->open());
+    FailingConnection* f = failing.get();
+    db::setDefaultConnection(std::move(failing));
+    store->conn = f;
+    database::ensureSysTables(*f); // the commit armed below is the sale's
+    openCounter();
+    ringUp({1});
+    f->loseCommit = FailingConnection::LostCommit::Stored;
+    forget();
+    ASSERT_TRUE(form->savebtn());
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(steps, (std::vector<QString>{"receipt A00001", "dispret A00001 next A00002"}));
+    EXPECT_EQ(form->lines().rowCount(), 0);
+    EXPECT_EQ(rows("SELECT tradeno FROM outp"), std::vector<std::string>{"A00001"});
+
+    ringUp({1, 2});
+    f->loseCommit = FailingConnection::LostCommit::NotStored;
+    forget();
+    EXPECT_FALSE(form->savebtn());
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(form->lines().rowCount(), 2);
+    EXPECT_EQ(rows("SELECT tradeno FROM outp"), std::vector<std::string>{"A00001"});
+    EXPECT_EQ(rows("SELECT outseqno FROM seqno"), std::vector<std::string>{"A00001"});
+    ASSERT_TRUE(form->savebtn());
+    EXPECT_EQ(rows("SELECT tradeno FROM outp ORDER BY tradeno"),
+              (std::vector<std::string>{"A00001", "A00002"}));
+    EXPECT_EQ(rows("SELECT goodno || '=' || CAST(CAST(quantity AS INTEGER) AS TEXT) FROM goods "
+                   "WHERE goodno IN ('G1', 'G2') ORDER BY goodno"),
+              (std::vector<std::string>{"G1=48", "G2=49"}));
+}
+
 TEST_P(Save, ABookingIsCheckedInByOneCounterOnly)
 {
     set(marks::booking_wizard, "1");

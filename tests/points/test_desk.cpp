@@ -541,6 +541,32 @@ TEST_P(Desk, RefusedWriteInEachTable)
     EXPECT_EQ(printed, 0);
 }
 
+// A service bill whose commit answer was lost with the connection is looked up: stored, the
+// desk says so as for any stored bill (a second touch would bill the service twice);
+// not stored, it says that nothing was stored.
+TEST_P(Desk, ACommitWhoseAnswerWasLostIsLookedUp)
+{
+    RefusingWrites* c = refuseWrites();
+    database::ensureSysTables(*c); // the commit armed below is the bill's
+    auto f = openDesk();
+    enter(*f, QStringLiteral("A"));
+    c->loseCommit = FailingConnection::LostCommit::Stored;
+    EXPECT_EQ(touch(*f, 0), QString());
+    EXPECT_EQ(bills(), "A00042|A|M1|5|點數前檯|G1|5|");
+    EXPECT_EQ(balances(), "A|15;B|10");
+    EXPECT_EQ(f->cardField->text(), QString()) << "the screen is clear as after a stored bill";
+
+    enter(*f, QStringLiteral("A"));
+    c->loseCommit = FailingConnection::LostCommit::NotStored;
+    const QString said = touch(*f, 0);
+    EXPECT_TRUE(said.startsWith(boxText(pmsg::serviceFailed).section(u'(', 0, 0)))
+        << said.toStdString();
+    EXPECT_EQ(f->cardField->text(), QStringLiteral("A"));
+    EXPECT_EQ(bills(), "A00042|A|M1|5|點數前檯|G1|5|");
+    EXPECT_EQ(balances(), "A|15;B|10");
+    EXPECT_EQ(column("SELECT outseqno FROM seqno"), std::vector<std::string>{"A00042"});
+}
+
 TEST_P(Desk, ReceiptCopies)
 {
     TempWorkdir out;

@@ -22,6 +22,10 @@ public:
     int writes = 0;
     bool failReads = false;
     db::DbError::Kind failure = db::DbError::Kind::Other;
+    // The next commit loses its answer (db::CommitUnknown) after the transaction was
+    // really committed (Stored) or rolled back (NotStored); then commits answer again.
+    enum class LostCommit { No, Stored, NotStored };
+    LostCommit loseCommit = LostCommit::No;
 
     const db::Dialect& dialect() const override { return real_.dialect(); }
     const db::StoreConfig& config() const override { return real_.config(); }
@@ -41,7 +45,18 @@ public:
         return std::make_unique<Stmt>(*this, real_.prepare(sql));
     }
     void begin() override { real_.begin(); }
-    void commit() override { real_.commit(); }
+    void commit() override
+    {
+        const LostCommit lose = real_.transactionDepth() == 1 ? loseCommit : LostCommit::No;
+        if (lose == LostCommit::No)
+            return real_.commit();
+        loseCommit = LostCommit::No;
+        if (lose == LostCommit::Stored)
+            real_.commit();
+        else
+            real_.rollback();
+        throw db::CommitUnknown("the answer of the commit was lost (test)");
+    }
     void rollback() override { real_.rollback(); }
     int transactionDepth() const override { return real_.transactionDepth(); }
     void registerDatabase(const db::DatabaseDef& def) override { real_.registerDatabase(def); }

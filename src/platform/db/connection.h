@@ -55,6 +55,14 @@ private:
     Kind kind_;
 };
 
+// A commit whose answer was lost with the connection: the server may have stored the
+// transaction or not, and only the store can tell once it is back. A save is not called a
+// failure on this alone: it looks for a mark it wrote in the same transaction first.
+class CommitUnknown : public DbError {
+public:
+    explicit CommitUnknown(const std::string& message) : DbError(Kind::Connection, message) {}
+};
+
 // Forward-only result rows, fetched as they are read (never all at once).
 class Cursor {
 public:
@@ -164,6 +172,9 @@ public:
         c_.rollback();
         done_ = true;
     }
+    // The transaction has ended on the server without an answer here (a commit whose
+    // answer was lost): there is nothing left to roll back.
+    void ended() { done_ = true; }
 
 private:
     Connection& c_;

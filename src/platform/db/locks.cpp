@@ -96,6 +96,46 @@ bool LockManager::takeLost(const std::string& table, std::int64_t record, bool f
     return found;
 }
 
+// A release is the holder's last word on its lock. When the lock session cannot be had for
+// it (the server is still away) or breaks during it, the lock went with the session all the
+// same: it is forgotten here, so the next holder of the table, in a save of its own that
+// has written nothing under it, is not told of a lost lock that was never its own.
+void LockManager::releasing(const std::function<void()>& forget)
+{
+    try {
+        checkSession();
+    } catch (const DbError&) {
+        forget();
+        throw;
+    }
+}
+
+void LockManager::unlockedAnyway(const std::function<void()>& release,
+                                 const std::function<void()>& forget)
+{
+    try {
+        release();
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::Connection)
+            forget();
+        throw;
+    }
+}
+
+void LockManager::forgetFile(const std::string& table)
+{
+    takeLost(table, 0, true);
+    if (auto it = tables_.find(table); it != tables_.end())
+        it->second.file = false;
+}
+
+void LockManager::forgetRecord(const std::string& table, std::int64_t record)
+{
+    takeLost(table, record, false);
+    if (auto it = tables_.find(table); it != tables_.end())
+        it->second.records.erase(record);
+}
+
 void LockManager::sessionLost()
 {
     for (const auto& [name, held] : tables_) {
@@ -146,13 +186,15 @@ bool LockManager::tryLockRecord(std::string_view table, std::int64_t record)
 void LockManager::unlockRecord(std::string_view table, std::int64_t record)
 {
     std::lock_guard guard(mutex_);
-    checkSession();
-    if (takeLost(std::string(table), record, false))
-        throwLost("the lock on record " + std::to_string(record) + " of " + std::string(table));
+    const std::string name(table);
+    releasing([&] { forgetRecord(name, record); });
+    if (takeLost(name, record, false))
+        throwLost("the lock on record " + std::to_string(record) + " of " + name);
     auto it = tables_.find(table);
     if (it == tables_.end() || !it->second.records.count(record))
         return;
-    unlockRecordImpl(it->first, record);
+    unlockedAnyway([&] { unlockRecordImpl(it->first, record); },
+                   [&] { forgetRecord(name, record); });
     it->second.records.erase(record);
 }
 
@@ -176,20 +218,24 @@ bool LockManager::tryLockFile(std::string_view table)
 void LockManager::unlockFile(std::string_view table)
 {
     std::lock_guard guard(mutex_);
-    checkSession();
-    if (takeLost(std::string(table), 0, true))
-        throwLost("the file lock on " + std::string(table));
+    const std::string name(table);
+    releasing([&] { forgetFile(name); });
+    if (takeLost(name, 0, true))
+        throwLost("the file lock on " + name);
     auto it = tables_.find(table);
     if (it == tables_.end() || !it->second.file)
         return;
-    unlockFileImpl(it->first);
+    unlockedAnyway([&] { unlockFileImpl(it->first); }, [&] { forgetFile(name); });
     it->second.file = false;
 }
 
 void LockManager::unlockTable(std::string_view table)
 {
     std::lock_guard guard(mutex_);
-    checkSession();
+    releasing([&] {
+        lostTables_.erase(std::string(table));
+        tables_.erase(std::string(table));
+    });
     // What was lost is reported after the locks still held have gone.
     bool lost = false;
     if (auto l = lostTables_.find(table); l != lostTables_.end()) {
@@ -202,16 +248,20 @@ void LockManager::unlockTable(std::string_view table)
             throwLost("the locks on " + std::string(table));
         return;
     }
-    // File first: its release keeps the bytes of held records, which go next.
-    if (it->second.file) {
-        unlockFileImpl(it->first);
-        it->second.file = false;
-    }
-    while (!it->second.records.empty()) {
-        const auto record = *it->second.records.begin();
-        unlockRecordImpl(it->first, record);
-        it->second.records.erase(it->second.records.begin());
-    }
+    unlockedAnyway(
+        [&] {
+            // File first: its release keeps the bytes of held records, which go next.
+            if (it->second.file) {
+                unlockFileImpl(it->first);
+                it->second.file = false;
+            }
+            while (!it->second.records.empty()) {
+                const auto record = *it->second.records.begin();
+                unlockRecordImpl(it->first, record);
+                it->second.records.erase(it->second.records.begin());
+            }
+        },
+        [&] { it->second = TableLocks{}; });
     if (lost)
         throwLost("the locks on " + std::string(table));
 }

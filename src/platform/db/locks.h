@@ -24,7 +24,9 @@
 // since another workstation may have had it in between. Such a lost lock is reported once,
 // by a DbError(Connection) from the next request that names it (locking it again, unlocking
 // it, unlocking its table, or any use request for a database held exclusively before), and
-// the holds* queries no longer count it.
+// the holds* queries no longer count it. A release is the holder's last word: one that
+// cannot reach the lock session (or breaks with it) still forgets the lock, so a later
+// holder of the table is never told of a loss that was not its own.
 //
 // Record numbers: a table's own record number (the SQLite rowid) where the table has one;
 // otherwise recordKeyOf() of the row's key text, a stable 63-bit hash (equal keys give the
@@ -114,6 +116,10 @@ protected:
 
 private:
     bool takeLost(const std::string& table, std::int64_t record, bool file);
+    void releasing(const std::function<void()>& forget);
+    void unlockedAnyway(const std::function<void()>& release, const std::function<void()>& forget);
+    void forgetFile(const std::string& table);
+    void forgetRecord(const std::string& table, std::int64_t record);
 
     mutable std::mutex mutex_;
     std::map<std::string, TableLocks, std::less<>> tables_;

@@ -814,8 +814,18 @@ void PgConnection::commit()
     settle();
     Result r(PQexec(pg_, "COMMIT"));
     const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (st != PGRES_COMMAND_OK)
-        fail(r.get(), "COMMIT");
+    if (st != PGRES_COMMAND_OK) {
+        // Sent, but the session went before its answer came: the server may have made the
+        // transaction durable just before it went.
+        try {
+            fail(r.get(), "COMMIT");
+        } catch (const DbError& e) {
+            if (e.kind() == DbError::Kind::Connection)
+                throw CommitUnknown(std::string(e.what()) +
+                                    "; whether the transaction was stored is not known");
+            throw;
+        }
+    }
     // A transaction the server had already given up answers COMMIT with ROLLBACK.
     if (std::string_view(PQcmdStatus(r.get())) == "ROLLBACK")
         throw DbError(DbError::Kind::Other, "the transaction was rolled back by the server");

@@ -1397,6 +1397,12 @@ SaveTransaction::~SaveTransaction()
 void SaveTransaction::commit()
 {
     tx_.commit();
+    committedAfterAll();
+}
+
+void SaveTransaction::committedAfterAll()
+{
+    tx_.ended();
     done_ = true;
     std::vector<View*> views;
     views.swap(views_);

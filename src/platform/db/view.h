@@ -333,6 +333,9 @@ public:
     Connection& connection() const { return c_; }
     void commit();
     void rollback();
+    // The commit's answer was lost (CommitUnknown) and the store was found to hold the
+    // save: the views take their buffers as their originals, as after a commit.
+    void committedAfterAll();
 
 private:
     friend class View;

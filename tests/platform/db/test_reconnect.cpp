@@ -4,6 +4,7 @@
 // Each test runs a PostgreSQL server of its own, so stopping it disturbs no other test.
 #include "platform/db/connection.h"
 #include "platform/db/locks.h"
+#include "support/private_server.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -19,124 +20,10 @@
 #include <unistd.h>
 
 using namespace memberpos::db;
-using memberpos::test::TempWorkdir;
+using memberpos::test::PrivateServer;
+using memberpos::test::serverBinaries;
 
 namespace {
-
-// The newest installed server's programs, or empty.
-std::string serverBinaries()
-{
-    std::string best;
-    int newest = 0;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator("/usr/lib/postgresql", ec)) {
-        const int version = std::atoi(e.path().filename().c_str());
-        if (version > newest && std::filesystem::exists(e.path() / "bin" / "pg_ctl")) {
-            newest = version;
-            best = (e.path() / "bin").string();
-        }
-    }
-    return best;
-}
-
-// A throw-away server in a temporary folder on a free loopback port; the server programs
-// refuse to run as root, so under root they run as the postgres user.
-class PrivateServer {
-public:
-    explicit PrivateServer(std::string bin)
-        : bin_(std::move(bin)), port_(memberpos::test::freeLoopbackPort())
-    {
-        if (::getuid() == 0) {
-            if (const passwd* pw = ::getpwnam("postgres"))
-                owner_ = pw;
-            if (owner_ && ::chown(work_.stdPath().c_str(), owner_->pw_uid, owner_->pw_gid) != 0)
-                owner_ = nullptr;
-        }
-        QFile pw(work_.file("pw"));
-        if (pw.open(QIODevice::WriteOnly)) {
-            pw.write(password_.c_str());
-            pw.close();
-        }
-        if (owner_ && ::chown(work_.file("pw").toLocal8Bit().constData(), owner_->pw_uid,
-                              owner_->pw_gid) != 0)
-            return;
-        ready_ = run("initdb",
-                     {"-D", data(), "-U", "postgres", "-A", "scram-sha-256",
-                      "--pwfile=" + work_.stdPath() + "/pw", "-E", "UTF8", "--locale=C.UTF-8"}) &&
-                 start();
-    }
-
-    ~PrivateServer()
-    {
-        if (running_)
-            run("pg_ctl", {"-D", data(), "-m", "immediate", "-w", "stop"});
-    }
-
-    bool ready() const { return ready_; }
-    std::string log() const { return log_; }
-
-    bool start()
-    {
-        running_ = run("pg_ctl",
-                       {"-D", data(), "-l", work_.stdPath() + "/server.log", "-w", "-t", "60", "-o",
-                        "-c listen_addresses=127.0.0.1 -p " + std::to_string(port_) + " -k " +
-                            work_.stdPath() + " -c fsync=off",
-                        "start"});
-        return running_;
-    }
-
-    bool stop()
-    {
-        const bool ok = run("pg_ctl", {"-D", data(), "-m", "fast", "-w", "-t", "60", "stop"});
-        running_ = running_ && !ok;
-        return ok;
-    }
-
-    StoreConfig config() const
-    {
-        StoreConfig c;
-        c.engine = Engine::Postgres;
-        c.workDir = work_.stdPath();
-        c.pgConninfo =
-            "host=127.0.0.1 port=" + std::to_string(port_) + " dbname=postgres user=postgres";
-        c.pgPassword = password_;
-        c.schemaPrefix = "rc_";
-        return c;
-    }
-
-private:
-    std::string data() const { return work_.stdPath() + "/data"; }
-
-    bool run(const std::string& program, const std::vector<std::string>& args)
-    {
-        QStringList list;
-        QString exe = QString::fromStdString(bin_ + "/" + program);
-        if (owner_) {
-            list << "-u"
-                 << "postgres"
-                 << "--" << exe;
-            exe = "runuser";
-        }
-        for (const std::string& a : args)
-            list << QString::fromStdString(a);
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(exe, list);
-        const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit &&
-                        p.exitCode() == 0;
-        log_ += program + ": " + p.readAll().toStdString() + "\n";
-        return ok;
-    }
-
-    TempWorkdir work_;
-    std::string bin_;
-    int port_;
-    std::string password_ = "pw-" + memberpos::test::uniqueName("r");
-    const passwd* owner_ = nullptr;
-    bool ready_ = false;
-    bool running_ = false;
-    std::string log_;
-};
 
 class ReconnectTest : public ::testing::Test {
 protected:
@@ -315,6 +202,35 @@ TEST_F(ReconnectTest, LocksComeBackAndLostOnesAreReportedOnce)
     ASSERT_TRUE(server_->start()) << server_->log();
     EXPECT_TRUE(mine->tryLockRecord("fresh", 9));
     EXPECT_EQ(failure([&] { mine->unlockRecord("fresh", 7); }), DbError::Kind::Connection);
+}
+
+TEST_F(ReconnectTest, AReleaseThatMissedTheServerLeavesNoLostLockForTheNextHolder)
+{
+    // A save held the counter's file lock (and a form a record lock) when the server went;
+    // their releases cannot reach it. The next save, once the server is back, has written
+    // nothing under the old locks: it takes them again instead of being told of a loss.
+    auto mine = makeLockManager(config_);
+    auto other = makeLockManager(config_);
+    ASSERT_TRUE(mine->tryLockFile("seqno"));
+    ASSERT_TRUE(mine->tryLockRecord("ctm", 3));
+    ASSERT_TRUE(mine->tryLockRecord("goods", 4));
+    ASSERT_TRUE(server_->stop()) << server_->log();
+    EXPECT_EQ(failure([&] { mine->unlockFile("seqno"); }), DbError::Kind::Connection);
+    EXPECT_EQ(failure([&] { mine->unlockRecord("ctm", 3); }), DbError::Kind::Connection);
+    EXPECT_EQ(failure([&] { mine->unlockTable("goods"); }), DbError::Kind::Connection);
+    ASSERT_TRUE(server_->start()) << server_->log();
+
+    bool taken = false;
+    EXPECT_EQ(failure([&] { taken = mine->tryLockFile("seqno"); }), std::nullopt);
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(other->tryLockFile("seqno")) << "held on the new session";
+    EXPECT_EQ(failure([&] { taken = mine->tryLockRecord("ctm", 3); }), std::nullopt);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(failure([&] { taken = mine->tryLockRecord("goods", 4); }), std::nullopt);
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(other->tryLockRecord("goods", 4));
+    EXPECT_NO_THROW(mine->unlockAll());
+    EXPECT_TRUE(other->tryLockFile("seqno"));
 }
 
 } // namespace

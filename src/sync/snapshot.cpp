@@ -795,8 +795,10 @@ QString restoreSnapshot(const QString& folder, const db::StoreConfig& target)
     if (target.engine == db::Engine::Sqlite) {
         std::vector<const MarkedFile*> files;
         for (const MarkedFile& f : mark->files) {
-            if (f.path.startsWith(sub) && !f.path.mid(sub.size()).contains(QLatin1Char('/')) &&
-                !isRunningStoreFile(f.path.mid(sub.size())))
+            // The settings file beside the snapshot belongs to the working folder.
+            const QString name = f.path.mid(sub.size());
+            if (f.path.startsWith(sub) && !name.contains(QLatin1Char('/')) &&
+                !isRunningStoreFile(name) && name != QLatin1String("sysinit.ovl"))
                 files.push_back(&f);
         }
         return restoreEmbedded(from, files, target);

@@ -153,22 +153,6 @@ QString recoverWeekday(const QString& day, const QString& fresh, const QString& 
 // The folder backup's staged copy, inside the target folder.
 constexpr char kStagingFolder[] = ".memberpos-new";
 
-// The files a complete copy's mark lists, by their paths within the copy.
-QStringList markedFiles(const QString& copy)
-{
-    QFile mark(QDir(copy).filePath(QString::fromLatin1(kCompleteMark)));
-    QStringList out;
-    if (!mark.open(QIODevice::ReadOnly))
-        return out;
-    const QStringList lines = QString::fromUtf8(mark.readAll()).split(QLatin1Char('\n'));
-    for (qsizetype i = 2; i < lines.size(); ++i) {
-        const qsizetype tab = lines[i].indexOf(QLatin1Char('\t'));
-        if (tab > 0)
-            out << lines[i].mid(tab + 1);
-    }
-    return out;
-}
-
 // The complete staged copy into the target folder. The target's mark goes first (the
 // staged copy stays whole and marked meanwhile), each file takes the place of the old one
 // of its name, the target's other files go, the mark is written last, and then the staged

@@ -8,6 +8,7 @@
 #include "platform/db/locks.h"
 #include "platform/db/sqlite_engine.h"
 #include "platform/db/view.h"
+#include "platform/settings/private_files.h"
 #include "sync/messages.h"
 #include "sync/settings_positions.h"
 #include "sync/snapshot.h"
@@ -146,14 +147,22 @@ QString CarryForward::backup()
     }
     show(core::text(msg::clstranBackingUp));
     const QString dated = maintenance::datedBackupFolder(bak.path(), now());
+    // A run of the same second left its copy here: this one is made anew, never mixed in.
+    if (!discardCopy(dated))
+        return QStringLiteral("cannot remove ") + dated;
+    // The copy holds the store's content: the owner's alone, as every other copy.
+    QString failed;
+    if (!settings::makePrivateFolder(dated, workDir_, &failed))
+        return QStringLiteral("cannot make ") + dated + QStringLiteral(": ") + failed;
     // Nobody else has a database open now, and this workstation writes nothing meanwhile.
-    const QString failed =
-        connection_.engine() == db::Engine::Postgres
-            ? writeSnapshot(connection_, dated)
-            : maintenance::copyDataFiles(
-                  QString::fromStdString(db::effectiveDataDir(connection_.config())), dated, false);
-    // Marked last, as every backup is: a copy broken off is never taken for one.
-    return failed.isEmpty() ? markComplete(dated) : failed;
+    failed = writeSnapshot(connection_, dated);
+    // Marked last, as every backup is: a copy broken off is never taken for one, and it goes,
+    // so that it does not keep a full disk full.
+    if (failed.isEmpty())
+        failed = markComplete(dated);
+    if (!failed.isEmpty())
+        discardCopy(dated);
+    return failed;
 }
 
 CarryEnd CarryForward::run(const QString& carryDate, const CarryOptions& o)
@@ -174,12 +183,21 @@ CarryEnd CarryForward::run(const QString& carryDate, const CarryOptions& o)
     std::vector<OpeningNote> totals;
     if (o.carryBalances) {
         show(core::text(msg::clstranTotalling));
-        totals = openingNotes(c, date, o.perItem);
         // Every number the run needs is taken in one step under the counter's lock, before
         // anything is written, backup included: a counter that cannot number every note
         // leaves the run undone. The numbers are committed with the take, so a failed save
-        // leaves them used, as every other taken number.
-        const core::NumberRun numbers = numberOpeningNotes(c, totals);
+        // leaves them used, as every other taken number. A take the store cannot write (a
+        // full disk) changed nothing either, and says so as the run's own failure.
+        core::NumberRun numbers;
+        try {
+            totals = openingNotes(c, date, o.perItem);
+            numbers = numberOpeningNotes(c, totals);
+        } catch (const db::DbError& e) {
+            const QString error = QString::fromUtf8(e.what());
+            log(error);
+            tell(core::text(msg::clstranBackupFailed).arg(error));
+            return CarryEnd::BackupFailed;
+        }
         if (numbers.status == core::NumberRun::Status::TooFew) {
             tell(core::text(msg::clstranTooFewNumbers)
                      .arg(qlonglong(totals.size()))

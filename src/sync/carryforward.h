@@ -9,9 +9,11 @@
 // The run takes the exclusive use of ST, GA, MP and OI and keeps it until the object
 // goes, so no workstation can open a database and sell between the check and the end.
 // The opening notes are then totalled and numbered from the point-change counter in one
-// take; a counter with too few numbers left ends the run with nothing written. Then,
-// before anything changes, the data folder is copied into bak/<yyyymmdd_hhmmss> (the
-// files lying loose in bak/ are erased first); on the shared store the copy is a dump.
+// take; a counter with too few numbers left ends the run with nothing written, and so does
+// a take the store cannot write (told as a failed backup). Then, before anything changes,
+// the store's snapshot is written into bak/<yyyymmdd_hhmmss> (the files lying loose in
+// bak/ are erased first; on the shared store the copy is a dump), the owner's alone and
+// marked complete as every backup; a copy that fails is removed again.
 // The seven tables are written in one transaction, each attempted; a failure rolls
 // everything back and names the tables by a seven-character code ('1' saved, '0' failed,
 // in the order outp, opitem, opitems, chgpoint, vipcnast, goodpoint, ctm).

@@ -2,15 +2,18 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/db/restore_swap.h"
 #include "platform/db/sqlite_engine.h"
 #include "platform/settings/private_files.h"
 #include "sync/messages.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -18,10 +21,13 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -253,9 +259,10 @@ public:
         if (!pgOk(pgExec(pg_, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")))
             return error("cannot begin the dump");
         header();
+        // One transaction, the key functions included: a load broken off leaves nothing.
+        put("BEGIN;\n\n");
         if (QString e = functions(); !e.isEmpty())
             return e;
-        put("BEGIN;\n\n");
         for (const char* d : kDatabases) {
             if (QString e = schema(d); !e.isEmpty())
                 return e;
@@ -480,33 +487,256 @@ QString writeSnapshot(db::Connection& connection, const QString& folder)
     return writeSnapshot(connection.config(), folder);
 }
 
-QString restoreSnapshot(const QString& folder, const db::StoreConfig& target)
+// --- complete copies --------------------------------------------------------------------
+
+namespace {
+
+// A mark as it is written now: lines that checksum tools read, `sha256sum -c backup.done`
+// in the copy checks it by hand; its header, time and sizes are comments that such tools
+// skip. A mark of the older form has the header and time bare and one "<size>\t<path>"
+// line a file, without checksums.
+constexpr char kMarkHeader[] = "memberpos backup complete";
+
+struct MarkedFile {
+    QString path; // within the copy
+    qint64 size = -1;
+    QByteArray sha256; // hex; empty in a mark of the older form
+};
+
+struct Mark {
+    std::vector<MarkedFile> files;
+    bool checksums = false;
+};
+
+std::function<void(const char*)>& restorePoint()
 {
-    if (!isCompleteCopy(folder))
-        return core::text(msg::backupNotComplete).arg(QDir::toNativeSeparators(folder));
-    // The snapshot lies in the copy itself or, in a weekly copy, in its data folder.
-    const QDir copy(folder);
-    const bool direct =
-        copy.exists(QString::fromLatin1(kAnchor)) || copy.exists(QString::fromLatin1(kDumpFile));
-    const QDir from(direct ? folder : copy.filePath(QStringLiteral("data")));
-    if (target.engine == db::Engine::Sqlite) {
-        const QString dataDir = QString::fromStdString(db::effectiveDataDir(target));
-        if (!QDir().mkpath(dataDir))
-            return QStringLiteral("cannot make ") + dataDir;
-        const QDir to(dataDir);
-        for (const QFileInfo& f : from.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (f.fileName() == QLatin1String(kCompleteMark))
-                continue;
-            const QString dest = to.filePath(f.fileName());
-            QFile::remove(dest + QStringLiteral("-journal"));
-            if (!copyKeepingMode(f.absoluteFilePath(), dest).isEmpty())
-                return QStringLiteral("cannot restore ") + f.absoluteFilePath();
+    static std::function<void(const char*)> p;
+    return p;
+}
+
+void passed(const char* point)
+{
+    if (restorePoint())
+        restorePoint()(point);
+}
+
+// A name as a checksum line writes it: a name holding a backslash or a line break is
+// escaped and its line starts with a backslash.
+QString escapedName(const QString& name, bool& escaped)
+{
+    escaped = name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('\n')) ||
+              name.contains(QLatin1Char('\r'));
+    if (!escaped)
+        return name;
+    QString out = name;
+    out.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    out.replace(QLatin1String("\n"), QLatin1String("\\n"));
+    out.replace(QLatin1String("\r"), QLatin1String("\\r"));
+    return out;
+}
+
+QString unescapedName(const QString& name)
+{
+    QString out;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] != QLatin1Char('\\') || i + 1 == name.size()) {
+            out += name[i];
+            continue;
         }
-        return {};
+        const QChar next = name[++i];
+        out += next == QLatin1Char('n')   ? QChar(u'\n')
+               : next == QLatin1Char('r') ? QChar(u'\r')
+                                          : next;
     }
-    const QString dump = from.filePath(QString::fromLatin1(kDumpFile));
-    if (!QFileInfo::exists(dump))
-        return QStringLiteral("no ") + dump;
+    return out;
+}
+
+// A file's SHA-256 in hex; empty when it cannot be read.
+QByteArray sha256Of(const QString& path)
+{
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+        return {};
+    return hash.result().toHex();
+}
+
+std::optional<Mark> readMark(const QString& folder)
+{
+    QFile file(QDir(folder).filePath(QString::fromLatin1(kCompleteMark)));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (lines.size() < 3 || !lines.last().isEmpty())
+        return std::nullopt;
+    Mark mark;
+    const auto body = lines.mid(2, lines.size() - 3);
+    if (lines.first() == QLatin1String(kMarkHeader)) {
+        for (const QString& line : body) {
+            const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+            bool number = false;
+            MarkedFile f{line.mid(tab + 1), line.left(tab).toLongLong(&number), {}};
+            if (tab <= 0 || !number)
+                return std::nullopt;
+            mark.files.push_back(std::move(f));
+        }
+        return mark;
+    }
+    if (lines.first() != QLatin1String("# ") + QLatin1String(kMarkHeader))
+        return std::nullopt;
+    mark.checksums = true;
+    QHash<QString, qint64> sizes;
+    for (const QString& line : body) {
+        if (line.startsWith(QLatin1String("# "))) {
+            const qsizetype space = line.indexOf(QLatin1Char(' '), 2);
+            bool number = false;
+            const qint64 size = line.mid(2, space - 2).toLongLong(&number);
+            QString name = line.mid(space + 1);
+            if (space < 0 || !number)
+                return std::nullopt;
+            sizes.insert(name.startsWith(QLatin1Char('\\')) ? unescapedName(name.mid(1)) : name,
+                         size);
+            continue;
+        }
+        const bool escaped = line.startsWith(QLatin1Char('\\'));
+        const QString rest = escaped ? line.mid(1) : line;
+        const QByteArray hex = rest.left(64).toLatin1();
+        if (rest.size() < 67 || rest.mid(64, 2) != QLatin1String("  ") ||
+            QByteArray::fromHex(hex).toHex() != hex)
+            return std::nullopt;
+        const QString name = escaped ? unescapedName(rest.mid(66)) : rest.mid(66);
+        if (!sizes.contains(name))
+            return std::nullopt;
+        mark.files.push_back({name, sizes.value(name), hex});
+    }
+    return mark;
+}
+
+// Every file the mark lists is there, of the size it lists.
+bool sizesMatch(const QString& folder, const Mark& mark)
+{
+    for (const MarkedFile& f : mark.files) {
+        const QFileInfo file(QDir(folder).filePath(f.path));
+        if (!file.isFile() || file.size() != f.size)
+            return false;
+    }
+    return true;
+}
+
+// Files of a copy's data folder that belonged to the running store, not to its content: a
+// copy made by hand or by an older run may hold them, and they never go back.
+bool isRunningStoreFile(const QString& name)
+{
+    return name == QLatin1String(kCompleteMark) || name.endsWith(QLatin1String(".use")) ||
+           name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal")) ||
+           name.endsWith(QLatin1String("-shm")) || name.endsWith(QLatin1String(".lck")) ||
+           name.contains(QLatin1String("-mj"));
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The checked files of the copy's data folder beside the data folder, checked again as
+// they were written and by SQLite, then swapped in (db::finishRestore).
+QString restoreEmbedded(const QDir& from, const std::vector<const MarkedFile*>& files,
+                        const db::StoreConfig& target)
+{
+    const std::string dataDir = db::effectiveDataDir(target);
+    const QString data = QString::fromStdString(dataDir);
+    // What a restore broken off left is finished first: it is the store this one replaces.
+    if (const std::string e = db::finishRestore(dataDir); !e.empty())
+        return core::text(msg::restoreNotWritten).arg(shown(data)) + QStringLiteral(" (") +
+               QString::fromStdString(e) + QLatin1Char(')');
+    const QString staging = QString::fromStdString(db::restoreStagingFolder(dataDir));
+    const auto refuse = [&](const QString& text) {
+        QDir(staging).removeRecursively();
+        return text;
+    };
+    const QString workDir = QString::fromStdString(target.workDir);
+    if (!settings::makePrivateFolder(data, workDir) ||
+        !settings::makePrivateFolder(staging, workDir))
+        return refuse(core::text(msg::restoreNotWritten).arg(shown(staging)));
+    QStringList databases;
+    for (const MarkedFile* f : files) {
+        const QString name = QFileInfo(f->path).fileName();
+        const QString staged = QDir(staging).filePath(name);
+        if (!copyKeepingMode(from.filePath(name), staged).isEmpty())
+            return refuse(core::text(msg::restoreNotWritten).arg(shown(staged)));
+        // What goes in place is what the copy wrote, also after its way through this disk.
+        if (sha256Of(staged) != f->sha256)
+            return refuse(core::text(msg::backupFileChanged).arg(shown(from.filePath(name))));
+        if (name.endsWith(QLatin1String(".db")))
+            databases << name;
+        passed("restore-staged");
+    }
+    for (const QString& name : databases) {
+        const std::string problem =
+            db::integrityProblem(QDir(staging).filePath(name).toStdString());
+        if (!problem.empty())
+            return refuse(core::text(msg::backupFileDamaged).arg(shown(from.filePath(name))) +
+                          QStringLiteral(" (") + QString::fromStdString(problem) +
+                          QLatin1Char(')'));
+    }
+    passed("restore-checked");
+    if (!syncToDisk(staging))
+        return refuse(core::text(msg::restoreNotWritten).arg(shown(staging)));
+    if (const std::string e = db::markRestoreReady(dataDir); !e.empty())
+        return refuse(core::text(msg::restoreNotWritten).arg(shown(staging)));
+    passed("restore-ready");
+    // From here on the copy is the store: a swap broken off is finished by the next open.
+    if (const std::string e = db::finishRestore(dataDir, passed); !e.empty())
+        return QStringLiteral("the copy is checked and staged in ") + shown(staging) +
+               QStringLiteral(" but not yet in place; the next start of the store puts it in "
+                              "place: ") +
+               QString::fromStdString(e);
+    return {};
+}
+
+constexpr char kDumpEnd[] = "\nCOMMIT;\n";
+
+// True when the dump in `path` ends with the commit of its transaction: a dump cut short
+// ends inside it, and psql would load nothing and say nothing.
+bool dumpEndsWhole(const QString& path)
+{
+    QFile f(path);
+    const qint64 n = qint64(sizeof kDumpEnd - 1);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < n || !f.seek(f.size() - n))
+        return false;
+    return f.read(n) == QByteArray(kDumpEnd);
+}
+
+// The schemas of `prefix` that the dump makes and that exist on the server.
+int schemasThere(const db::StoreConfig& target, QString& error)
+{
+    PgHandle h{connectPg(target)};
+    if (PQstatus(h.pg) != CONNECTION_OK) {
+        error = fromUtf8(PQerrorMessage(h.pg));
+        return -1;
+    }
+    std::string names = "{";
+    for (const char* d : kDatabases)
+        names += (names.size() > 1 ? "," : "") + db::doubleQuoted(target.schemaPrefix + d);
+    PgResult r = pgExec(h.pg, "SELECT count(*) FROM pg_namespace WHERE nspname = ANY($1::text[])",
+                        {names + "}"});
+    if (!pgOk(r)) {
+        error = fromUtf8(PQerrorMessage(h.pg));
+        return -1;
+    }
+    return std::atoi(PQgetvalue(r.get(), 0, 0));
+}
+
+QString restoreDump(const QString& dump, const db::StoreConfig& target)
+{
+    if (!dumpEndsWhole(dump))
+        return core::text(msg::backupDumpNotWhole).arg(shown(dump));
+    QString error;
+    if (const int before = schemasThere(target, error); before != 0)
+        return before < 0 ? QStringLiteral("cannot reach the shared store: ") + error
+                          : QStringLiteral("the schemas of prefix ") +
+                                QString::fromStdString(target.schemaPrefix) +
+                                QStringLiteral(" exist already; nothing was changed");
     QProcess psql;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The password goes to psql in its environment, never on its command line.
@@ -524,15 +754,62 @@ QString restoreSnapshot(const QString& folder, const db::StoreConfig& target)
         return QStringLiteral("cannot start psql");
     psql.waitForFinished(-1);
     if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0)
-        return QStringLiteral("psql: ") + QString::fromUtf8(psql.readAll()).trimmed();
+        return core::text(msg::backupDumpNotWhole).arg(shown(dump)) + QStringLiteral(" (psql: ") +
+               QString::fromUtf8(psql.readAll()).trimmed() + QLatin1Char(')');
+    // psql's exit says only that no statement failed: the schemas are there once the
+    // dump's one transaction committed.
+    if (schemasThere(target, error) != int(kDatabases.size()))
+        return core::text(msg::backupDumpNotWhole).arg(shown(dump));
     return {};
 }
 
-// --- complete copies --------------------------------------------------------------------
+} // namespace
+
+void setRestoreTestPoint(std::function<void(const char* point)> point)
+{
+    restorePoint() = std::move(point);
+}
+
+QString restoreSnapshot(const QString& folder, const db::StoreConfig& target)
+{
+    const std::optional<Mark> mark = readMark(folder);
+    if (!mark || !sizesMatch(folder, *mark))
+        return core::text(msg::backupNotComplete).arg(shown(folder));
+    if (!mark->checksums)
+        return core::text(msg::backupNoChecksums).arg(shown(folder));
+    // Every file of the copy is the one it wrote: none changed since, none from another copy.
+    const QDir copy(folder);
+    for (const MarkedFile& f : mark->files) {
+        if (sha256Of(copy.filePath(f.path)) != f.sha256)
+            return core::text(msg::backupFileChanged).arg(shown(copy.filePath(f.path)));
+    }
+    // The snapshot lies in the copy itself or, in a weekly copy, in its data folder.
+    const auto listed = [&](const QString& name) {
+        return std::any_of(mark->files.begin(), mark->files.end(),
+                           [&](const MarkedFile& f) { return f.path == name; });
+    };
+    const bool direct =
+        listed(QString::fromLatin1(kAnchor)) || listed(QString::fromLatin1(kDumpFile));
+    const QString sub = direct ? QString() : QStringLiteral("data/");
+    const QDir from(copy.filePath(sub));
+    if (target.engine == db::Engine::Sqlite) {
+        std::vector<const MarkedFile*> files;
+        for (const MarkedFile& f : mark->files) {
+            // The settings file beside the snapshot belongs to the working folder.
+            const QString name = f.path.mid(sub.size());
+            if (f.path.startsWith(sub) && !name.contains(QLatin1Char('/')) &&
+                !isRunningStoreFile(name) && name != QLatin1String("sysinit.ovl"))
+                files.push_back(&f);
+        }
+        return restoreEmbedded(from, files, target);
+    }
+    const QString dump = from.filePath(QString::fromLatin1(kDumpFile));
+    if (!listed(sub + QString::fromLatin1(kDumpFile)))
+        return core::text(msg::backupDumpNotWhole).arg(shown(dump));
+    return restoreDump(dump, target);
+}
 
 namespace {
-
-constexpr char kMarkHeader[] = "memberpos backup complete";
 
 // The files of a copy, by their paths within it (its mark left out), in a stable order.
 QStringList filesOf(const QString& folder)
@@ -577,6 +854,9 @@ QString copyKeepingMode(const QString& from, const QString& to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray dest = QFile::encodeName(to);
+    // Written beside and renamed over `to` once whole: an existing `to` stays as it was
+    // until then, also when the disk fills up.
+    const QByteArray partial = dest + ".part";
     const auto failed = [&] { return QStringLiteral("cannot copy ") + from; };
     const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -586,9 +866,9 @@ QString copyKeepingMode(const QString& from, const QString& to)
         ::close(in);
         return failed();
     }
-    ::unlink(dest.constData());
+    ::unlink(partial.constData());
     // Owner-only until the mode is given, so the content is never wider open than its source.
-    const int out = ::open(dest.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int out = ::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) {
         ::close(in);
         return failed();
@@ -622,8 +902,9 @@ QString copyKeepingMode(const QString& from, const QString& to)
     ok = ok && ::fchmod(out, mode) == 0 && ::fsync(out) == 0;
     ok = ::close(out) == 0 && ok;
     ::close(in);
+    ok = ok && ::rename(partial.constData(), dest.constData()) == 0;
     if (!ok) {
-        ::unlink(dest.constData());
+        ::unlink(partial.constData());
         return failed();
     }
     return {};
@@ -633,13 +914,22 @@ QString markComplete(const QString& folder)
 {
     const QDir dir(folder);
     const QStringList files = filesOf(folder);
-    QString list = QString::fromLatin1(kMarkHeader) + QLatin1Char('\n') +
-                   QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char('\n');
+    QString list = QStringLiteral("# ") + QString::fromLatin1(kMarkHeader) + QLatin1Char('\n') +
+                   QStringLiteral("# ") + QDateTime::currentDateTime().toString(Qt::ISODate) +
+                   QLatin1Char('\n');
     for (const QString& f : files) {
         const QString path = dir.filePath(f);
         if (!syncToDisk(path))
             return QStringLiteral("cannot write ") + path;
-        list += QString::number(QFileInfo(path).size()) + QLatin1Char('\t') + f + QLatin1Char('\n');
+        const QByteArray sum = sha256Of(path);
+        if (sum.isEmpty())
+            return QStringLiteral("cannot read ") + path;
+        bool escaped = false;
+        const QString name = escapedName(f, escaped);
+        const QString lead = escaped ? QStringLiteral("\\") : QString();
+        list += QStringLiteral("# ") + QString::number(QFileInfo(path).size()) + QLatin1Char(' ') +
+                lead + name + QLatin1Char('\n') + lead + QString::fromLatin1(sum) +
+                QStringLiteral("  ") + name + QLatin1Char('\n');
     }
     for (const QString& d : foldersOf(folder)) {
         if (!syncToDisk(d))
@@ -647,11 +937,23 @@ QString markComplete(const QString& folder)
     }
     const QString mark = dir.filePath(QString::fromLatin1(kCompleteMark));
     const QString partial = mark + QStringLiteral(".part");
-    QFile out(partial);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The mark is as private as the copy's folder: the owner's, and its group's where the
+    // folder is the group's too.
+    struct stat st {};
+    const mode_t mode =
+        ::stat(QFile::encodeName(folder).constData(), &st) == 0 ? (st.st_mode & 0660) : 0600;
+    QFile::remove(partial);
+    const int fd = ::open(QFile::encodeName(partial).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    QFile out;
+    if (fd < 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return QStringLiteral("cannot write ") + partial;
+    }
     const QByteArray bytes = list.toUtf8();
-    bool ok = out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && out.write(bytes) == bytes.size() && out.flush() &&
+              ::fsync(fd) == 0;
     out.close();
     // The mark appears whole or not at all.
     ok = ok &&
@@ -665,21 +967,18 @@ QString markComplete(const QString& folder)
 
 bool isCompleteCopy(const QString& folder)
 {
-    QFile mark(QDir(folder).filePath(QString::fromLatin1(kCompleteMark)));
-    if (!mark.open(QIODevice::ReadOnly))
-        return false;
-    const QStringList lines = QString::fromUtf8(mark.readAll()).split(QLatin1Char('\n'));
-    if (lines.size() < 3 || lines.first() != QLatin1String(kMarkHeader) || !lines.last().isEmpty())
-        return false;
-    for (qsizetype i = 2; i + 1 < lines.size(); ++i) {
-        const qsizetype tab = lines[i].indexOf(QLatin1Char('\t'));
-        bool number = false;
-        const qint64 size = lines[i].left(tab).toLongLong(&number);
-        const QFileInfo file(QDir(folder).filePath(lines[i].mid(tab + 1)));
-        if (tab <= 0 || !number || !file.isFile() || file.size() != size)
-            return false;
+    const std::optional<Mark> mark = readMark(folder);
+    return mark && sizesMatch(folder, *mark);
+}
+
+QStringList markedFiles(const QString& folder)
+{
+    QStringList out;
+    if (const std::optional<Mark> mark = readMark(folder)) {
+        for (const MarkedFile& f : mark->files)
+            out << f.path;
     }
-    return true;
+    return out;
 }
 
 bool discardCopy(const QString& folder)

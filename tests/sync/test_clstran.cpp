@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/locks.h"
 #include "points/balances.h"
+#include "support/file_modes.h"
 #include "support/forms.h"
 #include "support/other_station.h"
 #include "support/store.h"
@@ -111,27 +112,31 @@ std::vector<std::string> ledger(db::Connection& c)
 // gives it.
 class InjectedFailure {
 public:
-    InjectedFailure(db::Connection& c, const char* database, const char* table)
+    InjectedFailure(db::Connection& c, const char* database, const char* table,
+                    std::vector<std::string> what = {"INSERT", "DELETE"})
         : c_(c), table_(c.dialect().qualifiedName(database, table)),
-          function_(c.dialect().qualifiedName(database, "inject_failure"))
+          function_(c.dialect().qualifiedName(database, "inject_failure")), what_(std::move(what))
     {
         if (c.engine() == db::Engine::Sqlite) {
-            for (const char* what : {"INSERT", "DELETE"})
-                c.exec(std::string("CREATE TEMP TRIGGER inject_") + what + " BEFORE " + what +
-                       " ON " + table_ + " BEGIN SELECT RAISE(ABORT, 'injected'); END");
+            for (const std::string& w : what_)
+                c.exec("CREATE TEMP TRIGGER inject_" + w + " BEFORE " + w + " ON " + table_ +
+                       " BEGIN SELECT RAISE(ABORT, 'injected'); END");
         } else {
+            std::string events;
+            for (const std::string& w : what_)
+                events += (events.empty() ? "" : " OR ") + w;
             c.exec("CREATE FUNCTION " + function_ +
                    "() RETURNS trigger LANGUAGE plpgsql AS $f$BEGIN RAISE EXCEPTION "
                    "'injected'; END$f$");
-            c.exec("CREATE TRIGGER inject BEFORE INSERT OR DELETE ON " + table_ +
+            c.exec("CREATE TRIGGER inject BEFORE " + events + " ON " + table_ +
                    " FOR EACH STATEMENT EXECUTE FUNCTION " + function_ + "()");
         }
     }
     ~InjectedFailure()
     {
         if (c_.engine() == db::Engine::Sqlite) {
-            c_.exec("DROP TRIGGER temp.inject_INSERT");
-            c_.exec("DROP TRIGGER temp.inject_DELETE");
+            for (const std::string& w : what_)
+                c_.exec("DROP TRIGGER temp.inject_" + w);
         } else {
             c_.exec("DROP TRIGGER inject ON " + table_);
             c_.exec("DROP FUNCTION " + function_ + "()");
@@ -142,6 +147,7 @@ private:
     db::Connection& c_;
     std::string table_;
     std::string function_;
+    std::vector<std::string> what_;
 };
 
 class ClstranTest : public ::testing::TestWithParam<db::Engine> {
@@ -438,6 +444,53 @@ TEST_P(ClstranTest, AFailureOfAnyTableRollsEverythingBackAndNamesIt)
     EXPECT_EQ(shop->ended, 7);
     // Runs within one second share their dated folder.
     EXPECT_GE(datedCopies().size(), 2u);
+}
+
+// A store that cannot write the take of the notes' numbers (a full disk) and a copy that
+// cannot be made: the run's own message, nothing changed, and no partial copy left in bak/
+// to keep the disk full.
+TEST_P(ClstranTest, ANumberTakeOrACopyThatCannotBeWrittenSaysTheBackupFailedAndLeavesNothing)
+{
+    setMode('0', '0', '0', '0', '0');
+    const auto before = ledger(*shop->conn);
+    const QStringList copiesBefore = datedCopies();
+    QDir().mkpath(shop->work.file("data"));
+    const QString unreadable = shop->work.file("data/notes.txt");
+    const std::vector<std::pair<const char*, std::function<void()>>> faults{
+        {"the number take",
+         [&] {
+             InjectedFailure failure(*shop->conn, "mp", "mpseqno", {"INSERT", "UPDATE"});
+             carry(kCarryDate);
+         }},
+        {"the copy",
+         [&] {
+             // A file of the data folder that cannot be read, after the store's files.
+             ASSERT_TRUE(QFile::link(shop->work.file("nowhere"), unreadable));
+             carry(kCarryDate);
+             QFile::remove(unreadable);
+         }},
+    };
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
+        shop->forgetMessages();
+        fault();
+        EXPECT_TRUE(shop->said(QStringLiteral("資料備份失敗,資料未變更")))
+            << shop->texts().join('\n').toStdString();
+        EXPECT_EQ(ledger(*shop->conn), before);
+        EXPECT_EQ(datedCopies(), copiesBefore);
+    }
+}
+
+// The copy holds the store's content: the owner's alone, as every other copy.
+TEST_P(ClstranTest, TheCopyIsTheOwnersAlone)
+{
+    const test::Umask umask(022);
+    setMode('0', '0', '0', '0', '0');
+    carry(kCarryDate);
+    const QString copy = shop->work.file("bak/" + datedCopies().constLast());
+    ASSERT_TRUE(sync::isCompleteCopy(copy));
+    EXPECT_EQ(test::statOf(copy).mode, 0700u);
+    EXPECT_EQ(test::statOf(copy + "/backup.done").mode, 0600u);
 }
 
 TEST_P(ClstranTest, EveryOtherWayOutEndsTheProgramWithNothingChanged)

@@ -4,6 +4,7 @@
 #include "platform/db/engine_connection.h"
 #include "platform/db/filelock.h"
 #include "platform/db/keys.h"
+#include "platform/db/restore_swap.h"
 #include "platform/db/schema_registry.h"
 #include "platform/settings/private_files.h"
 #include "platform/text/big5.h"
@@ -420,6 +421,25 @@ private:
     std::shared_ptr<SqliteStmt> own_;
 };
 
+// The collation and key functions that the store's indexes and statements use.
+static void registerFunctions(sqlite3* db)
+{
+    sqlite3_create_collation_v2(db, "MACHINE", SQLITE_UTF8, nullptr, machineCollation, nullptr);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(db, "mp_str", 3, flags, nullptr, sqlStr, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "mp_pad", 2, flags, nullptr, sqlPad, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "mp_big5width", 1, flags, nullptr, sqlBig5Width, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "mp_machinekey", 1, flags, nullptr, sqlMachineKey, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "mp_dmul", 3, flags, nullptr, sqlDecimalMul, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "mp_dround", 2, flags, nullptr, sqlDecimalRound, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "mp_dsum", 1, flags, nullptr, nullptr, sqlDecimalSumStep,
+                               sqlDecimalSumFinal, nullptr);
+}
+
 SqliteConnection::SqliteConnection(const StoreConfig& config)
     : EngineConnectionBase(config, std::make_unique<SqliteDialect>())
 {
@@ -449,23 +469,7 @@ SqliteConnection::SqliteConnection(const StoreConfig& config)
     try {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, config_.busyTimeoutMs);
-        sqlite3_create_collation_v2(db_, "MACHINE", SQLITE_UTF8, nullptr, machineCollation,
-                                    nullptr);
-        const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-        sqlite3_create_function_v2(db_, "mp_str", 3, flags, nullptr, sqlStr, nullptr, nullptr,
-                                   nullptr);
-        sqlite3_create_function_v2(db_, "mp_pad", 2, flags, nullptr, sqlPad, nullptr, nullptr,
-                                   nullptr);
-        sqlite3_create_function_v2(db_, "mp_big5width", 1, flags, nullptr, sqlBig5Width, nullptr,
-                                   nullptr, nullptr);
-        sqlite3_create_function_v2(db_, "mp_machinekey", 1, flags, nullptr, sqlMachineKey, nullptr,
-                                   nullptr, nullptr);
-        sqlite3_create_function_v2(db_, "mp_dmul", 3, flags, nullptr, sqlDecimalMul, nullptr,
-                                   nullptr, nullptr);
-        sqlite3_create_function_v2(db_, "mp_dround", 2, flags, nullptr, sqlDecimalRound, nullptr,
-                                   nullptr, nullptr);
-        sqlite3_create_function_v2(db_, "mp_dsum", 1, flags, nullptr, nullptr, sqlDecimalSumStep,
-                                   sqlDecimalSumFinal, nullptr);
+        registerFunctions(db_);
         execPlain("PRAGMA foreign_keys = OFF");
         execPlain("PRAGMA main.journal_mode = DELETE");
         execPlain("PRAGMA main.synchronous = FULL");
@@ -918,6 +922,12 @@ std::string sqliteDatabaseFile(const StoreConfig& config, const std::string& dat
 
 std::unique_ptr<Connection> openSqliteStore(const StoreConfig& config)
 {
+    // A restore broken off part way through its swap is finished before anything reads the
+    // files, so no process opens a store that holds some files of the copy and some of before.
+    if (const std::string error = finishRestore(effectiveDataDir(config)); !error.empty())
+        throw DbError(DbError::Kind::Other, "a restore of the store was broken off and cannot "
+                                            "be finished: " +
+                                                error);
     return std::make_unique<SqliteConnection>(config);
 }
 
@@ -925,6 +935,37 @@ sqlite3* sqliteHandle(Connection& connection)
 {
     auto* c = dynamic_cast<SqliteConnection*>(&connection);
     return c ? c->handle() : nullptr;
+}
+
+std::string integrityProblem(const std::string& file)
+{
+    sqlite3* db = nullptr;
+    // Immutable: the check reads the file as it lies, writing nothing, not even a journal.
+    const std::string uri = readOnlyUri(file) + "&immutable=1";
+    const int rc =
+        sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    struct Close {
+        sqlite3* db;
+        ~Close() { sqlite3_close_v2(db); }
+    } close{db};
+    if (rc != SQLITE_OK)
+        return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    registerFunctions(db);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db);
+    std::string problem;
+    const int step = sqlite3_step(st);
+    if (step == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        problem = text ? text : "";
+        if (problem == "ok")
+            problem.clear();
+    } else {
+        problem = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    return problem;
 }
 
 std::string readOnlyUri(const std::string& path)

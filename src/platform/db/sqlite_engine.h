@@ -27,6 +27,10 @@ std::string sqliteDatabaseFile(const StoreConfig& config, const std::string& dat
 // The data folder a configuration means (dataDir, or <workDir>/data when empty).
 std::string effectiveDataDir(const StoreConfig& config);
 
+// What SQLite's integrity check finds wrong with the database file `file` (read as it lies,
+// nothing written); empty when it passes.
+std::string integrityProblem(const std::string& file);
+
 // A read-only SQLite URI of a file, for an ATTACH that must never create or change it.
 std::string readOnlyUri(const std::string& path);
 

@@ -15,7 +15,9 @@
 #include "support/recorded_form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -187,6 +189,34 @@ TEST(Program, ScreensNotInTheProgramYetSaySo)
     }
     QTest::mouseClick(program.login()->exitButton(), Qt::LeftButton);
     EXPECT_TRUE(program.ended());
+}
+
+// A file of the store that is not a database (the anchor or one of the four) stops the
+// start with a message naming it, in the language of the settings file.
+TEST(Program, AStoreFileThatIsNoDatabaseIsNamedInTheProgramsLanguage)
+{
+    for (const char* file : {"data/store.db", "data/st.db"}) {
+        for (const bool english : {false, true}) {
+            SCOPED_TRACE(std::string(file) + (english ? " english" : " chinese"));
+            Folder folder{{marks::english_ui, english ? "!" : " "}};
+            const QString path = folder.wd.file(QString::fromLatin1(file));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            QFile bad(path);
+            ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+            bad.write(QByteArray(4096, 'x'));
+            bad.close();
+            app::Program program;
+            EXPECT_FALSE(program.start());
+            EXPECT_EQ(program.exitCode(), 1);
+            EXPECT_EQ(program.mainWindow(), nullptr);
+            ASSERT_FALSE(folder.messages->shown().empty());
+            EXPECT_EQ(folder.messages->last().text,
+                      (english ? QStringLiteral("The database file cannot be opened: %1 is not a "
+                                                "database or is damaged")
+                               : QStringLiteral("資料庫檔案無法開啟:%1 不是資料庫檔案或已損壞"))
+                          .arg(path));
+        }
+    }
 }
 
 // A first-login code the login could never take (the account keeps ten characters) is

@@ -3,11 +3,14 @@
 #include "app/getpass.h"
 #include "app/logarchive.h"
 #include "app/mainwindow.h"
+#include "app/messages.h"
 #include "app/placeholders.h"
 #include "app/startup.h"
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/init.h"
+#include "core/messages.h"
+#include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "platform/db/locks.h"
@@ -22,6 +25,7 @@
 #include <QSettings>
 #include <QTime>
 #include <QTimer>
+#include <algorithm>
 
 namespace memberpos::app {
 
@@ -36,6 +40,18 @@ QString startScreen()
     QSettings ini(core::installConfigPath(), QSettings::IniFormat);
     const QString screen = ini.value(QStringLiteral("start/screen")).toString().trimmed().toLower();
     return screen == u"csmonitor" && framework::formExists(screen) ? screen : QString();
+}
+
+// The first-login code is typed as the account as well as the password, and the account
+// field keeps only its first ten characters: a longer code could never log in, so the
+// start refuses it, naming the limit, instead of a login that fails for ever.
+bool firstLoginCodeFits()
+{
+    constexpr int limit = std::min(core::kAccountWidth, core::kPasswordWidth);
+    if (core::firstLoginCode().size() <= limit)
+        return true;
+    core::msgbox(core::text(msg::firstLoginCodeTooLong).arg(limit));
+    return false;
 }
 
 } // namespace
@@ -65,6 +81,12 @@ bool Program::start()
     }
     runtimeUp_ = true;
     applySettingsToLayers();
+    if (!firstLoginCodeFits()) {
+        closeWorkingStore();
+        storeOpen_ = runtimeUp_ = false;
+        exitCode_ = 1;
+        return false;
+    }
     if (!operatingSystemGate()) {
         closeWorkingStore();
         storeOpen_ = runtimeUp_ = false;

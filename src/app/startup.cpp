@@ -18,7 +18,9 @@
 #include "framework/stdforms.h"
 #include "input/wordset_seed.h"
 #include "platform/db/ddl.h"
+#include "platform/db/file_error.h"
 #include "platform/db/locks.h"
+#include "platform/db/messages.h"
 #include "platform/db/session.h"
 #include "platform/db/store_config.h"
 #include "platform/db/tablehelpers.h"
@@ -89,6 +91,14 @@ static void seedEmptyWordList(db::Connection& c)
     }
 }
 
+// The store opens before the settings are read; a start that stops there still speaks the
+// language the settings file chose.
+static void useSettingsLanguage()
+{
+    core::loadSettingsFile(true);
+    core::normaliseSettingsStrings();
+}
+
 bool openWorkingStore()
 {
     try {
@@ -99,7 +109,13 @@ bool openWorkingStore()
         db::locksFor(c);
         seedEmptyWordList(c);
         return true;
+    } catch (const db::DatabaseFileError& e) {
+        useSettingsLanguage();
+        core::msgbox(core::text(db::msg::databaseFileUnreadable)
+                         .arg(QDir::toNativeSeparators(QString::fromStdString(e.file()))));
+        return false;
     } catch (const std::exception& e) {
+        useSettingsLanguage();
         core::msgbox(core::text(msg::databaseNotOpened).arg(QString::fromUtf8(e.what())));
         return false;
     }

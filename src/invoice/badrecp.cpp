@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTime>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -461,7 +462,19 @@ Brecprem::Brecprem(QWidget* parent, const QVariantList& args)
     connect(calendar, &QPushButton::clicked, this,
             [this] { date_->setText(isoText(input::pickDate(dateOf(date_->text()), this))); });
     connect(ok, &QPushButton::clicked, this, [this] {
-        pkeyvalue = isoText(dateOf(date_->text())) + u'\t' + time_->text().trimmed() + u'\t' +
+        // The bill keeps hours and minutes; a blank time is left to the void's own check.
+        const QString typed = time_->text().trimmed();
+        QTime time = QTime::fromString(typed, QStringLiteral("H:mm"));
+        if (!time.isValid())
+            time = QTime::fromString(typed, QStringLiteral("H:mm:ss"));
+        if (!typed.isEmpty() && !time.isValid()) {
+            core::msgbox(core::text(msg::voidTimeInvalid));
+            time_->text1()->setFocus(Qt::OtherFocusReason);
+            time_->text1()->selectAll();
+            return;
+        }
+        pkeyvalue = isoText(dateOf(date_->text())) + u'\t' +
+                    (time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QString()) + u'\t' +
                     reason_->text().trimmed();
         accept();
     });
@@ -485,8 +498,15 @@ bool Brecprem::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
         lastField_ = qobject_cast<QWidget*>(watched);
-        if (watched == time_->text1() && time_->text().trimmed().isEmpty())
+        if (QLineEdit* box = time_->text1(); watched == box && time_->text().trimmed().isEmpty()) {
             time_->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+            // Selected once the tap has placed the caret, so a time typed next replaces the
+            // clock's instead of meeting a full field.
+            QTimer::singleShot(0, box, [box] {
+                if (box->hasFocus())
+                    box->selectAll();
+            });
+        }
     }
     return Stdforms::eventFilter(watched, e);
 }

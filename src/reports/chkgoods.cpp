@@ -102,16 +102,18 @@ Chkgoods::Chkgoods(QWidget* parent, const QVariantList& args)
             [this] { pickInto(staff, "seeksales", {QString()}); });
     connect(kindPick, &QToolButton::clicked, this, &Chkgoods::pickKind);
     connect(tenderPick, &QToolButton::clicked, this, &Chkgoods::pickTender);
-    setColumns({{QStringLiteral("tradedate2"), QStringLiteral("建檔日期"), 96},
+    // The date and the invoice number (two capitals and eight digits) show whole; the name
+    // gives up what they need, so the row still fits the screen's width.
+    setColumns({{QStringLiteral("tradedate2"), QStringLiteral("建檔日期"), 110},
                 {QStringLiteral("tradeno"), QStringLiteral("單據單號"), 110},
-                {QStringLiteral("tamount2"), QStringLiteral("單據金額"), 100, Picture::None, true},
+                {QStringLiteral("tamount2"), QStringLiteral("單據金額"), 90, Picture::None, true},
                 {QStringLiteral("schno"), QStringLiteral("班別"), 80},
                 {QStringLiteral("tradetime"), QStringLiteral("時間"), 60},
-                {QStringLiteral("goodname2"), QStringLiteral("商品名稱"), 160},
+                {QStringLiteral("goodname2"), QStringLiteral("商品名稱"), 110},
                 {QStringLiteral("tradeqty"), QStringLiteral("數量"), 90, Picture::Quantity},
                 {QStringLiteral("pointqty"), QStringLiteral("點數"), 90, Picture::Quantity},
-                {QStringLiteral("recpno"), QStringLiteral("發票號碼"), 100},
-                {QStringLiteral("amount"), QStringLiteral("小計金額"), 110, Picture::Amount}});
+                {QStringLiteral("recpno"), QStringLiteral("發票號碼"), 124},
+                {QStringLiteral("amount"), QStringLiteral("小計金額"), 100, Picture::Amount}});
     open(args);
 }
 

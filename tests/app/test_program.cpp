@@ -11,13 +11,17 @@
 #include "platform/db/locks.h"
 #include "platform/device/callerid.h"
 #include "support/app_fixture.h"
+#include "support/first_login.h"
 #include "support/recorded_form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -188,6 +192,84 @@ TEST(Program, ANameNoScreenIsRegisteredUnderSaysSo)
     }
     QTest::mouseClick(program.login()->exitButton(), Qt::LeftButton);
     EXPECT_TRUE(program.ended());
+}
+
+// A file of the store that is not a database (the anchor or one of the four) stops the
+// start with a message naming it, in the language of the settings file.
+TEST(Program, AStoreFileThatIsNoDatabaseIsNamedInTheProgramsLanguage)
+{
+    for (const char* file : {"data/store.db", "data/st.db"}) {
+        for (const bool english : {false, true}) {
+            SCOPED_TRACE(std::string(file) + (english ? " english" : " chinese"));
+            Folder folder{{marks::english_ui, english ? "!" : " "}};
+            const QString path = folder.wd.file(QString::fromLatin1(file));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            QFile bad(path);
+            ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+            bad.write(QByteArray(4096, 'x'));
+            bad.close();
+            app::Program program;
+            EXPECT_FALSE(program.start());
+            EXPECT_EQ(program.exitCode(), 1);
+            EXPECT_EQ(program.mainWindow(), nullptr);
+            ASSERT_FALSE(folder.messages->shown().empty());
+            EXPECT_EQ(folder.messages->last().text,
+                      (english ? QStringLiteral("The database file cannot be opened: %1 is not a "
+                                                "database or is damaged")
+                               : QStringLiteral("資料庫檔案無法開啟:%1 不是資料庫檔案或已損壞"))
+                          .arg(path));
+        }
+    }
+}
+
+// A first-login code the login could never take (the account keeps ten characters) is
+// refused at the start in the program's language, naming the limit; one of ten logs in.
+TEST(Program, AFirstLoginCodeLongerThanTheAccountIsRefusedAtTheStart)
+{
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english);
+        Folder folder{{marks::english_ui, english ? "!" : " "}};
+        {
+            QSettings ini(core::installConfigPath(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("login/first_login_code"), QStringLiteral("ABCDEFGHIJK"));
+        }
+        app::Program program;
+        EXPECT_FALSE(program.start());
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(program.mainWindow(), nullptr);
+        EXPECT_FALSE(db::hasDefaultConnection());
+        ASSERT_FALSE(folder.messages->shown().empty());
+        EXPECT_EQ(folder.messages->last().text,
+                  english ? QStringLiteral("The first-login code of install.ini ([login] "
+                                           "first_login_code) is longer than 10 characters and "
+                                           "could never log in; shorten it, then start the "
+                                           "program again")
+                          : QStringLiteral("install.ini 的首次登入代碼([login] first_login_code)"
+                                           "超過 10 個字元,無法登入;請改短後再啟動本系統"));
+    }
+
+    Folder folder{};
+    {
+        QSettings ini(core::installConfigPath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("login/first_login_code"), QStringLiteral("ABCDEFGHIJ"));
+    }
+    const MenuForms forms;
+    test::RecordedForm menu{QStringLiteral("funmp")};
+    framework::setOpenObserver([](framework::Stdforms& f) {
+        if (f.formName() == u"funmp")
+            QTimer::singleShot(0, &f, [&f] {
+                QTest::mouseClick(f.findChild<QAbstractButton*>(QStringLiteral("cmdLogout")),
+                                  Qt::LeftButton);
+            });
+    });
+    app::Program program;
+    ASSERT_TRUE(program.start());
+    EXPECT_TRUE(folder.messages->shown().empty());
+    test::logInWithTheFirstLoginCode(*program.login());
+    framework::setOpenObserver({});
+    EXPECT_EQ(menu.calls.size(), 1) << "a code of ten characters logs in";
+    QTest::mouseClick(program.login()->exitButton(), Qt::LeftButton);
+    program.shutdown();
 }
 
 TEST(Program, EndsBeforeTheMainWindowWhenTheRebuildIsRefusedOrTheConsoleIsAsked)

@@ -43,7 +43,9 @@ struct LookupCase {
 TEST_P(Lookup, EachModeFindsItsCardsAndTestsTheChosenOne)
 {
     const QString cardGone = boxText(cmsg::noSuchCard);
-    const QString memberGone = boxText(cmsg::noSuchMemberCard);
+    // Written out: the message of the table once carried a typo (無止) that a text taken
+    // from the same table could not see.
+    const QString memberGone = QStringLiteral("無此會員卡號,請重新輸入");
     const QString nothing = boxText(cmsg::nothingFound);
     const QString cardEnded = boxText(cmsg::cardExpired);
     const QString memberEnded = boxText(cmsg::memberExpired);

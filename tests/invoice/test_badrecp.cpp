@@ -393,6 +393,52 @@ TEST_P(BadrecpTest, TheVoidDataOfTheEinvoice)
               (shownTime.left(5) + QStringLiteral("/客戶退貨/2024-05-19")).toStdString());
 }
 
+// The time the tap filled in gives way to the one the cashier types: a time is kept as
+// typed (to its minutes, as the bill holds it), anything else is refused by the dialog,
+// which stays open.
+TEST_P(BadrecpTest, ATypedVoidTimeIsKeptAndAnythingElseRefused)
+{
+    core::setMark(marks::einvoice_wizard, "1");
+    addSale("A00001", "67305985", "9");
+    openForm();
+    const auto before = tables();
+    const QString refused = QStringLiteral("作廢時間須為時:分(例如 14:05),請重新輸入");
+    const QString missing = QStringLiteral("發票作廢須填寫作廢資料,請確認!");
+    struct Case {
+        const char* typed;
+        const char* stored; // empty: refused, then cancelled
+    };
+    for (const Case& k :
+         {Case{"25:10", ""}, Case{"1437", ""}, Case{"ab:cd", ""}, Case{"14:37:21", "14:37"},
+          Case{"9:05", "09:05"}, Case{"14:37", "14:37"}}) {
+        SCOPED_TRACE(k.typed);
+        bool stayedOpen = false;
+        drivers[QStringLiteral("brecprem")] = [&](framework::Stdforms& f) {
+            auto& d = static_cast<invoice::Brecprem&>(f);
+            d.reasonField()->setText(QStringLiteral("客戶退貨"));
+            focus(d.timeField()->text1());
+            QApplication::processEvents();
+            EXPECT_FALSE(d.timeField()->text().trimmed().isEmpty()) << "the tap fills the clock in";
+            QTest::keyClicks(d.timeField()->text1(), QString::fromLatin1(k.typed));
+            click(f.findChild<QPushButton*>(QStringLiteral("cmdOk")));
+            stayedOpen = f.isVisible();
+            if (stayedOpen)
+                click(f.findChild<QPushButton*>(QStringLiteral("cmdCancel")));
+        };
+        if (*k.stored == '\0') {
+            EXPECT_EQ(voidThroughForm(QStringLiteral("A00001")),
+                      (std::vector<QString>{refused, missing}));
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(tables(), before);
+            continue;
+        }
+        EXPECT_EQ(voidThroughForm(QStringLiteral("A00001")), std::vector<QString>{kDone});
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(stored("SELECT btime FROM outp"), k.stored);
+        exec("UPDATE outp SET outmark = 0, btime = ''");
+    }
+}
+
 // A write refused at each statement of the void in turn: bill, stock, balances and
 // outbox stay as they were and the form says so; then the void goes through whole.
 TEST_P(BadrecpTest, AFailedWriteLeavesBillStockBalancesAndOutboxUnchanged)

@@ -341,7 +341,8 @@ TEST_P(LoveImport, BrowsePutsTheChosenPathAndTypingIsShort)
     Loveimport f(nullptr, {});
     ASSERT_TRUE(showAndActivate(f));
     const qsizetype start = f.pathField()->text().size();
-    typeInto(f.pathField(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    // Longer than twenty and than the starting folder, wherever the temporary folder is.
+    typeInto(f.pathField(), QString(std::max<qsizetype>(20, start) + 6, u'a'));
     EXPECT_EQ(f.pathField()->text().size(), std::max<qsizetype>(20, start))
         << "twenty, or as long as the starting folder";
     auto chooseInDialog = [](const QString& path) {

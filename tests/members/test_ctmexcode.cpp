@@ -29,6 +29,9 @@ public:
         if (IsSkipped())
             return;
         folder = store->work.file(QStringLiteral("codes"));
+        // The setting holds 50 characters: the folders set are relative to the working
+        // folder, so they fit wherever it is.
+        setting = QStringLiteral("codes");
         QDir().mkpath(folder);
     }
     void TearDown() override
@@ -70,6 +73,7 @@ public:
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
     QString folder;
+    QString setting;
 };
 
 // The pictures are named after the code 3/99 picks; each is a real JPEG whose bars read
@@ -88,7 +92,7 @@ TEST_P(CtmExcode, FilesNamedAfterTheirCodes)
     for (const Case& c : cases) {
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        setFolder(folder);
+        setFolder(setting);
         core::setMark(core::marks::ctm_barcode_export_by, QString::fromLatin1(c.by));
         auto f = run();
         EXPECT_EQ(msgs->last().text, boxText(members::msg::excodeDone));
@@ -119,10 +123,10 @@ TEST_P(CtmExcode, RangeFolderAndSharedCards)
         QStringList files;
     };
     const Case cases[] = {
-        {folder, "M1", "M3", {"OTHER.jpg", "SAME.jpg"}},
-        {folder + "/", "M2", "M2", {"SAME.jpg"}},
-        {folder, "M4", "M1", {}},
-        {"codes", "M4", "M4", {"LAST.jpg"}}, // inside the working folder
+        {setting, "M1", "M3", {"OTHER.jpg", "SAME.jpg"}},
+        {setting + "/", "M2", "M2", {"SAME.jpg"}},
+        {setting, "M4", "M1", {}},
+        {"./" + setting, "M4", "M4", {"LAST.jpg"}},
     };
     for (const Case& c : cases) {
         QDir(folder).removeRecursively();
@@ -146,7 +150,7 @@ TEST_P(CtmExcode, CodesLeftOutAndFoldersRefused)
     member("M1", "../x");
     member("M2", "卡一");
     member("M3", "OK1");
-    setFolder(folder);
+    setFolder(setting);
     run();
     EXPECT_EQ(msgs->last().text,
               boxText(members::msg::excodeSkipped).arg(QStringLiteral("../x、卡一")));
@@ -157,12 +161,12 @@ TEST_P(CtmExcode, CodesLeftOutAndFoldersRefused)
         QString folder;
         QString message;
     };
-    const QString missing = store->work.file("none");
+    const QString missing = QStringLiteral("none");
     QDir().mkpath(store->work.file("locked/OK1.jpg")); // a folder where the picture goes
     const Case cases[] = {
         {QString(50, u'0'), boxText(members::msg::excodeNoFolder).arg(QString(50, u'0'))},
         {missing, boxText(members::msg::excodeNoFolder).arg(missing)},
-        {store->work.file("locked"),
+        {QStringLiteral("locked"),
          boxText(members::msg::excodeWriteFailed).arg(store->work.file("locked/OK1.jpg"))},
     };
     for (const Case& c : cases) {

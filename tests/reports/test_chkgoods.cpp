@@ -7,6 +7,7 @@
 #include "report_fixture.h"
 
 #include "core/settings_values.h"
+#include "framework/layouts.h"
 #include "framework/rangefields.h"
 #include "framework/reportrun.h"
 #include "framework/screenshots.h"
@@ -15,8 +16,11 @@
 #include "reports/chkgoods.h"
 #include "support/picker_driver.h"
 
+#include <QAbstractItemModel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QStyle>
+#include <QTableView>
 
 using namespace memberpos;
 using namespace memberpos::test;
@@ -213,6 +217,43 @@ TEST_P(SaleLines, PrintsTheEarlierResult)
     const QString page = pdfPages(pdf).join(u'\n');
     for (const char* text : {"交易明細", "T1", "T3", "T4", "品A1", "RT1", "1.50"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
+}
+
+// The date and the invoice number show whole, at their widest, at every layout.
+TEST_P(SaleLines, TheDateAndTheInvoiceNumberShowWhole)
+{
+    exec("UPDATE outp SET recpno = 'WW88888888', tradedate = '2027-12-28' WHERE tradeno = 'T1'");
+    exec("UPDATE opitem SET tradedate = '2027-12-28' WHERE tradeno = 'T1'");
+    auto f = open();
+    typeInto(f->dates->xendno(), QStringLiteral("2027/12/31"));
+    click(f->queryImage);
+    auto* grid = f->findChild<QTableView*>(QStringLiteral("grid1"));
+    ASSERT_NE(grid, nullptr);
+    QAbstractItemModel* model = grid->model();
+    ASSERT_NE(model, nullptr);
+    const int margin =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const QFontMetrics cells(grid->font());
+    for (const framework::TouchLayout& layout : framework::kTouchLayouts) {
+        SCOPED_TRACE(layout.width);
+        f->resize(layout.size());
+        QApplication::processEvents();
+        QStringList cut, seen;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString head = model->headerData(c, Qt::Horizontal).toString();
+            if (head != u"建檔日期" && head != u"發票號碼")
+                continue;
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QString text = model->index(r, c).data().toString();
+                seen << text;
+                if (cells.horizontalAdvance(text) + margin > grid->columnWidth(c))
+                    cut << head + u'=' + text;
+            }
+        }
+        EXPECT_TRUE(seen.contains(QStringLiteral("2027/12/28"))) << seen.join(u' ').toStdString();
+        EXPECT_TRUE(seen.contains(QStringLiteral("WW88888888"))) << seen.join(u' ').toStdString();
+        EXPECT_EQ(cut.join(u' ').toStdString(), "");
+    }
 }
 
 TEST_P(SaleLines, Screenshots)

@@ -215,8 +215,9 @@ TEST_P(LabelServices, PrinterThatCannotBeReachedIsNamedAndAnEmptyNameStopsTheRun
         ASSERT_FALSE(messages->empty());
         EXPECT_EQ(messages->last().text, "參數設定之條碼機名稱未設定!");
     }
-    // A device that is not there, for each library.
-    const QString missing = store->work.file(QStringLiteral("dev/no-such-printer"));
+    // A device that is not there, for each library; its name fits the setting wherever the
+    // test's working folder is.
+    const QString missing = QStringLiteral("/dev/no-such-printer");
     core::setMark(marks::barcode_printer, missing);
     writeFile(store->work.file(QStringLiteral("install.ini")),
               "[label]\nprinter=" + missing.toUtf8() + "\n");

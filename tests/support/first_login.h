@@ -1,7 +1,8 @@
 #pragma once
-// The login form shown and answered as a new shop answers it: the first-login code typed
-// in both boxes through the widgets, then 登入.
+// The login form shown and answered as a new shop answers it: the installation's
+// first-login code typed in both boxes through the widgets, then 登入.
 #include "app/getpass.h"
+#include "core/accounts.h"
 #include "framework/stextbox.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ inline void logInWithTheFirstLoginCode(app::Getpass& login)
     for (QWidget* box :
          {static_cast<QWidget*>(login.accountBox()), static_cast<QWidget*>(login.passwordBox())}) {
         QTest::mouseClick(box, Qt::LeftButton);
-        QTest::keyClicks(box, QStringLiteral("5831"));
+        QTest::keyClicks(box, core::firstLoginCode());
     }
     QTest::mouseClick(login.loginButton(), Qt::LeftButton);
 }

@@ -297,9 +297,11 @@ TEST_F(Console, TempFolder)
         QString entry;
         QString stored;
     };
+    // Typed folders that fit the field wherever the test's working folder is: the console
+    // only stores the folder, so the absolute one need not exist.
     const Case cases[] = {
-        {base + QStringLiteral("/TEMP2"), base + QStringLiteral("/TEMP2/")},
-        {base + QStringLiteral("/TEMP3/  "), base + QStringLiteral("/TEMP3/")},
+        {QStringLiteral("/srv/TEMP2"), QStringLiteral("/srv/TEMP2/")},
+        {QStringLiteral("TEMP3/  "), QStringLiteral("TEMP3/")},
         {QStringLiteral("   "), base + QStringLiteral("/temp/")},
     };
     for (const bool english : {false, true}) {

@@ -62,7 +62,8 @@ TEST_P(PbackupTest, TheFieldsStartAtTheDataAndBackupFolders)
 {
     EXPECT_EQ(QDir::cleanPath(form->source->text()), QDir::cleanPath(shop->work.file("data")));
     EXPECT_EQ(QDir::cleanPath(form->target->text()), QDir::cleanPath(shop->work.file("bak")));
-    EXPECT_EQ(form->source->maxLength(), 50);
+    // Fifty characters, or as long as the start folder of a working folder with a long name.
+    EXPECT_EQ(form->source->maxLength(), std::max<int>(50, int(form->source->text().size())));
     if (GetParam() == db::Engine::Sqlite)
         framework::takeShots(form.get(), QStringLiteral("pbackup"));
 }
@@ -79,22 +80,27 @@ TEST_P(PbackupTest, WrongFoldersAreRefusedAndNothingIsWritten)
         QString target;
         QString message;
     };
+    // Folders typed relative to the working folder, as they fit the fields wherever the
+    // test's working folder is; the messages name them in full.
     const Case cases[] = {
-        {QString(), shop->work.file("bak"), QStringLiteral("目錄不可為空白，請輸入")},
-        {data, QStringLiteral("   "), QStringLiteral("目錄不可為空白，請輸入")},
-        {shop->work.file("nosuch"), shop->work.file("bak"),
+        {QString(), QStringLiteral("bak"), QStringLiteral("目錄不可為空白，請輸入")},
+        {QStringLiteral("data"), QStringLiteral("   "), QStringLiteral("目錄不可為空白，請輸入")},
+        {QStringLiteral("nosuch"), QStringLiteral("bak"),
          QStringLiteral("資料庫來源目錄不存在，請先建立")},
-        {data, shop->work.file("nosuch"), QStringLiteral("資料庫存放目錄不存在，請先建立")},
+        {QStringLiteral("data"), QStringLiteral("nosuch"),
+         QStringLiteral("資料庫存放目錄不存在，請先建立")},
         // The same folder, one inside the other either way, and the same folder spelt
         // another way: each names both folders.
-        {data, data, QStringLiteral("資料存放目錄不可與資料庫來源目錄相同或互相包含")},
-        {data, shop->work.file("data/inner"),
+        {QStringLiteral("data"), QStringLiteral("data"),
          QStringLiteral("資料存放目錄不可與資料庫來源目錄相同或互相包含")},
-        {shop->work.file("data/inner"), data,
+        {QStringLiteral("data"), QStringLiteral("data/inner"),
          QStringLiteral("資料存放目錄不可與資料庫來源目錄相同或互相包含")},
-        {data, shop->work.file("elsewhere/../data/"),
+        {QStringLiteral("data/inner"), QStringLiteral("data"),
          QStringLiteral("資料存放目錄不可與資料庫來源目錄相同或互相包含")},
-        {data, shop->work.path(), QStringLiteral("資料存放目錄不可與資料庫來源目錄相同或互相包含")},
+        {QStringLiteral("data"), QStringLiteral("elsewhere/../data/"),
+         QStringLiteral("資料存放目錄不可與資料庫來源目錄相同或互相包含")},
+        {QStringLiteral("data"), QStringLiteral("."),
+         QStringLiteral("資料存放目錄不可與資料庫來源目錄相同或互相包含")},
     };
     const auto dataFiles = QDir(data).entryList(QDir::Files);
     for (const Case& c : cases) {
@@ -116,8 +122,8 @@ TEST_P(PbackupTest, TheCopyReplacesTheFoldersFilesAndRestoresWhole)
     shop->put("bak/old.txt", "old");
     shop->put("bak/keep/inside.txt", "stays");
     shop->put("data/notes.txt", "notes");
-    // Typed without the final separator.
-    run(shop->work.file("data"), shop->work.file("bak"));
+    // Typed without the final separator, relative to the working folder.
+    run(QStringLiteral("data"), QStringLiteral("bak"));
     EXPECT_TRUE(shop->said(QStringLiteral("資料庫備份完成，請重新進入系統")))
         << shop->texts().join('\n').toStdString();
     EXPECT_TRUE(form->isVisible());
@@ -137,7 +143,7 @@ TEST_P(PbackupTest, TheCopyReplacesTheFoldersFilesAndRestoresWhole)
 TEST_P(PbackupTest, WithoutASettingsFileOnlyTheDataIsCopied)
 {
     QFile::remove(shop->work.file("sysinit.ovl"));
-    run(shop->work.file("data") + QLatin1Char('/'), shop->work.file("bak") + QLatin1Char('/'));
+    run(QStringLiteral("data/"), QStringLiteral("bak/"));
     EXPECT_TRUE(shop->said(QStringLiteral("資料庫備份完成")));
     EXPECT_FALSE(QFileInfo::exists(shop->work.file("bak/sysinit.ovl")));
     EXPECT_FALSE(QDir(shop->work.file("bak")).entryList(QDir::Files).isEmpty());

@@ -2,6 +2,7 @@
 
 #include "platform/db/dialect.h"
 #include "platform/db/engine_connection.h"
+#include "platform/db/file_error.h"
 #include "platform/db/filelock.h"
 #include "platform/db/keys.h"
 #include "platform/db/restore_swap.h"
@@ -290,6 +291,7 @@ private:
     void openDatabase(const std::string& name) override;
     bool catalogHolds(std::string_view table, const std::vector<std::string>& databases) override;
     void attach(const std::string& name, const std::string& file);
+    void setJournal(const std::string& name, const std::string& file);
     void makeDatabaseFile(const std::string& file) const;
     void execPlain(const std::string& sql);
     void lockWrites();
@@ -471,7 +473,7 @@ SqliteConnection::SqliteConnection(const StoreConfig& config)
         sqlite3_busy_timeout(db_, config_.busyTimeoutMs);
         registerFunctions(db_);
         execPlain("PRAGMA foreign_keys = OFF");
-        execPlain("PRAGMA main.journal_mode = DELETE");
+        setJournal("main", anchor);
         execPlain("PRAGMA main.synchronous = FULL");
         for (const char* name : kStandardDatabases)
             attach(name, sqliteDatabaseFile(config_, name));
@@ -554,13 +556,33 @@ void SqliteConnection::attach(const std::string& name, const std::string& file)
     try {
         runToEnd(*l.get(), s->sql);
     } catch (const DbError& e) {
+        if (const int code = sqlite3_errcode(db_) & 0xFF;
+            code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+            throw DatabaseFileError(file, e.what());
         throw DbError(DbError::Kind::Connection,
                       "cannot open database " + name + " (" + file + "): " + e.what());
     }
     l.release();
+    try {
+        setJournal(name, file);
+    } catch (const DbError&) {
+        sqlite3_exec(db_, ("DETACH DATABASE \"" + name + "\"").c_str(), nullptr, nullptr, nullptr);
+        throw;
+    }
     databases_.push_back(name);
-    execPlain("PRAGMA \"" + name + "\".journal_mode = DELETE");
     execPlain("PRAGMA \"" + name + "\".synchronous = FULL");
+}
+
+// The journal mode is the first thing that reads a database file: a file that is none
+// (damaged, or of another kind) is reported by its name here.
+void SqliteConnection::setJournal(const std::string& name, const std::string& file)
+{
+    const std::string sql = "PRAGMA \"" + name + "\".journal_mode = DELETE";
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    if ((rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT)
+        throw DatabaseFileError(file, sqlite3_errmsg(db_));
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
 }
 
 std::shared_ptr<SqliteStmt> SqliteConnection::prepareRaw(std::string_view sql)

@@ -19,6 +19,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <utility>
+
 namespace memberpos::sync::forms {
 
 namespace {
@@ -57,8 +60,14 @@ Pbackup::Pbackup(QWidget* parent, const QVariantList& args)
     };
     row(msg::pbackupSource, "source", source, browseSource);
     row(msg::pbackupTarget, "target", target, browseTarget);
-    source->setText(folderText(QStringLiteral("data")));
-    target->setText(folderText(QStringLiteral("bak")));
+    // A typed folder has 50 characters at most; the start folders show whole however long
+    // the working folder's name is.
+    for (const auto& [field, folder] :
+         {std::pair{source, QStringLiteral("data")}, std::pair{target, QStringLiteral("bak")}}) {
+        const QString start = folderText(folder);
+        field->setMaxLength(std::max(kFieldChars, int(start.size())));
+        field->setText(start);
+    }
 
     auto* note = new QLabel(core::text(msg::pbackupNote), this);
     note->setGeometry(x, y, 80, 28);

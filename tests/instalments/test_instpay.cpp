@@ -291,9 +291,12 @@ TEST_P(InstpayTest, TheGoodsCodeCellOpensTheGoodsPicker)
         const char* name;
     };
     const Case cases[] = {
-        {"dclick", 1, "G2", "按摩椅"},  {"f2", -1, "G2", "按摩椅"}, {"f2", 0, "G1", "跑步機"},
-        {"dclick", -1, "G1", "跑步機"}, {"G", 1, "G2", "按摩椅"}, // typed, then picked: the pick
-                                                                  // replaces the typing
+        {"dclick", 1, "G2", "按摩椅"},
+        {"f2", -1, "G2", "按摩椅"},
+        {"f2", 0, "G1", "跑步機"},
+        {"dclick", -1, "G1", "跑步機"},
+        {"G", 1, "G2", "按摩椅"},   // typed, then picked: the pick
+                                    // replaces the typing
         {"G1", -1, "G1", "跑步機"}, // typed, then cancelled: the typing stays
     };
     for (const Case& c : cases) {

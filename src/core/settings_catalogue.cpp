@@ -94,30 +94,6 @@ std::optional<MarkPos> findSetting(std::string_view name)
     return settingsRegistry().find(name);
 }
 
-std::span<const StartValue> startValues()
-{
-    // The barcode takes the widest text a label allows, so a goods barcode and any member
-    // number print whole; the name and the member or card number take twice the least.
-    static constexpr StartValue kValues[] = {
-        {"label_barcode_len", "25"},
-        {"label_name_len", "20"},
-        {"label_code_len", "20"},
-    };
-    return kValues;
-}
-
-void applyStartValues(QChar set, QString& string)
-{
-    for (const StartValue& v : startValues()) {
-        const std::optional<MarkPos> at = findSetting(v.name);
-        if (!at || QChar::fromLatin1(at->set).toLower() != set.toLower() ||
-            string.size() < at->pos - 1 + at->len)
-            continue;
-        const QString value = QString::fromLatin1(v.value.data(), qsizetype(v.value.size()));
-        string.replace(at->pos - 1, at->len, value.leftJustified(at->len, u' ', true));
-    }
-}
-
 QString mark(MarkPos at)
 {
     return getnmark(QLatin1Char(at.set), at.pos, at.len);

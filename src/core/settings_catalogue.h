@@ -84,17 +84,6 @@ std::span<const CatalogueEntry> settingsCatalogue();
 // Look-up by name; nullopt for an unknown name.
 std::optional<MarkPos> findSetting(std::string_view name);
 
-// A setting that a new store starts with a value of its own, where the zeros of a set never
-// saved would stop what reads it (the label lengths: a length of 0 prints no label).
-struct StartValue {
-    std::string_view name;  // a catalogued setting
-    std::string_view value; // padded with blanks to the setting's length
-};
-std::span<const StartValue> startValues();
-// The start values of set `set` written over `string` (a set never saved), by their
-// catalogued positions; a string too short for one is left short of it.
-void applyStartValues(QChar set, QString& string);
-
 // The current value of a setting (from the strings in memory).
 QString mark(MarkPos at);
 // The first character of a setting, or a blank when the string ends before it.

@@ -3,7 +3,6 @@
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
-#include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
 #include "platform/settings/ovl_file.h"
 #include "platform/settings/secrets.h"
@@ -244,18 +243,14 @@ QString normaliseMarkString(QChar set, const QString& stored)
     const char16_t c = set.toLower().unicode();
     if (c == u'm')
         return stored.leftJustified(kMarkLength, u' ', true);
-    // A set never saved holds zeros, and the few start values a new store needs.
-    const auto fresh = [set](int length) {
-        QString s(length, u'0');
-        applyStartValues(set, s);
-        return s;
-    };
+    // A set never saved holds zeros, and nothing else: every reader of a new store's
+    // settings reads what its file leaves, and what a zero means is each reader's rule.
     if (c == u'0' || (c >= u'2' && c <= u'9')) {
-        const QString base = isBlank(stored) ? fresh(kZeroedLength) : stored;
+        const QString base = isBlank(stored) ? QString(kZeroedLength, u'0') : stored;
         return base.leftJustified(kMarkLength, u' ', true);
     }
     if (c >= u'a' && c <= u'j')
-        return isBlank(stored) ? fresh(kMarkLength) : stored;
+        return isBlank(stored) ? QString(kMarkLength, u'0') : stored;
     return stored;
 }
 

@@ -59,8 +59,7 @@ std::optional<SavedGlobal> savedGlobal(const QString& name);
 
 // A settings string as it stands at start: set M padded or cut to 500; sets 0 and
 // 2..9 400 zeros when empty (or blank), then padded or cut to 500; sets a..j 500
-// zeros when empty, else kept exactly. A set made of zeros gets the start values
-// (applyStartValues, settings_catalogue.h).
+// zeros when empty, else kept exactly.
 QString normaliseMarkString(QChar set, const QString& stored);
 // Brings every settings string in globals() to its length at start.
 void normaliseSettingsStrings();

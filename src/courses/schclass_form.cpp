@@ -154,8 +154,7 @@ public:
     }
 };
 
-// The goods and staff codes of a lesson: a typed code must be on file. F2 in the cell
-// opens the picker (the form listens to the editor).
+// The goods and staff codes of a lesson: a typed code must be on file.
 class CodeDelegate : public framework::LineGridDelegate {
 public:
     CodeDelegate(SchclassForm* form, bool goods)
@@ -169,8 +168,6 @@ public:
         QWidget* editor = LineGridDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             line->setMaxLength(goods_ ? masters::kGoodnoWidth : kSalesnoWidth);
-        if (editor)
-            editor->installEventFilter(form_);
         return editor;
     }
 
@@ -410,8 +407,8 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
     grid->setItemDelegateForColumn(kColSalesno, new CodeDelegate(this, false));
     for (int c : {kColSub, kColHdkind, kColEarly, kColSpp, kColUdf1, kColUdf2})
         grid->setItemDelegateForColumn(c, new MarkDelegate(this));
-    grid->viewport()->installEventFilter(this);
-    grid->installEventFilter(this);
+    lookUpCells(kColGoodno, QStringLiteral("seekgood"), masters::kGoodnoWidth);
+    lookUpCells(kColSalesno, QStringLiteral("seeksales"), kSalesnoWidth);
     followEnteredCells([this](int row, int column) {
         // Only the user's own move into the cell numbers and keys a lesson: the grid drawn
         // anew (after an import, an undo) moves its cursor without anybody entering a cell.
@@ -521,52 +518,6 @@ bool SchclassForm::arrangeForSave()
     }
     keepLastKey(a);
     return true;
-}
-
-void SchclassForm::pickCode(int row, int column)
-{
-    if (!isEditable() || row < 0 || (column != kColGoodno && column != kColSalesno))
-        return;
-    const bool goods = column == kColGoodno;
-    const std::optional<QString> answer = framework::openForm(
-        goods ? QStringLiteral("seekgood") : QStringLiteral("seeksales"),
-        {QString(goods ? masters::kGoodnoWidth : kSalesnoWidth, QLatin1Char(' ')), 5, 20}, this);
-    if (!answer)
-        return;
-    const QString code = framework::trimBlanks(*answer);
-    if (code.isEmpty() || code == framework::kNoShow)
-        return;
-    if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        editor && editor->parentWidget() == xbrowse1->grid()->viewport()) {
-        editor->setText(code);
-        return;
-    }
-    xbrowse1->model()->setData(xbrowse1->model()->index(row, column), code, Qt::EditRole);
-}
-
-bool SchclassForm::eventFilter(QObject* watched, QEvent* e)
-{
-    QTableView* grid = xbrowse1 ? xbrowse1->grid() : nullptr;
-    const auto* widget = qobject_cast<QWidget*>(watched);
-    if (grid && widget && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 &&
-        (widget == grid || widget->parentWidget() == grid->viewport())) {
-        const QModelIndex at = grid->currentIndex();
-        if (at.isValid() && (at.column() == kColGoodno || at.column() == kColSalesno)) {
-            pickCode(at.row(), at.column());
-            return true;
-        }
-    }
-    if (grid && watched == grid->viewport() && e->type() == QEvent::MouseButtonDblClick) {
-        const QModelIndex at = grid->indexAt(static_cast<QMouseEvent*>(e)->pos());
-        if (at.isValid() && isEditable() &&
-            (at.column() == kColGoodno || at.column() == kColSalesno)) {
-            grid->setCurrentIndex(at);
-            pickCode(at.row(), at.column());
-            return true;
-        }
-    }
-    return LinesRecordForm::eventFilter(watched, e);
 }
 
 void SchclassForm::pickDate(framework::Stextbox* box, const char* field)

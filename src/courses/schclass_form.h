@@ -109,12 +109,8 @@ public:
     QString staffName(const QString& code);
     void forgetNames();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void pickDate(framework::Stextbox* box, const char* field);
-    void pickCode(int row, int column);
     // The header's fields in a row above the lessons, with their captions.
     void layHeader(QVBoxLayout* top);
     void applyUserColumns();

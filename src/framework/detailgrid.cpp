@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace memberpos::framework {
@@ -302,6 +303,20 @@ bool LineGridDelegate::eventFilter(QObject* object, QEvent* event)
             return true;
         }
     }
+    auto* editor = qobject_cast<QWidget*>(object);
+    QWidget* viewport = editor ? editor->parentWidget() : nullptr;
+    if (auto* grid = qobject_cast<LineGrid*>(viewport ? viewport->parentWidget() : nullptr)) {
+        const bool lookUpKey = (event->type() == QEvent::KeyPress &&
+                                static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 &&
+                                static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) ||
+                               event->type() == QEvent::MouseButtonDblClick;
+        if (lookUpKey && grid->lookUpFromEditor(editor))
+            return true;
+        // The picker taking the focus neither ends nor stores the typing: it stays open for
+        // the code picked, or as typed when the picker is closed without one.
+        if (event->type() == QEvent::FocusOut && grid->lookingUpFrom(editor))
+            return false;
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
@@ -323,6 +338,32 @@ LineGrid::LineGrid(Xbrowse* owner) : QTableView(owner), owner_(owner)
     horizontalHeader()->setFixedHeight(kHeaderHeight);
     horizontalHeader()->setHighlightSections(false);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+bool LineGrid::lookUpFromEditor(QWidget* editor)
+{
+    const QModelIndex at = currentIndex();
+    if (!owner_->looksUp(at))
+        return false;
+    const QPointer<QWidget> before = lookingUpFrom_;
+    lookingUpFrom_ = editor;
+    emit owner_->lookUpWanted(at.row(), at.column(), editor);
+    lookingUpFrom_ = before;
+    return true;
+}
+
+bool LineGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if ((trigger != DoubleClicked && trigger != EditKeyPressed) || !owner_->looksUp(index))
+        return QTableView::edit(index, trigger, event);
+    // The base still takes the double-click, so that the edit a first click on the current
+    // cell put off is dropped and the release after it starts none, but opens no editor.
+    const EditTriggers triggers = editTriggers();
+    setEditTriggers(triggers & ~(DoubleClicked | EditKeyPressed));
+    QTableView::edit(index, DoubleClicked, event);
+    setEditTriggers(triggers);
+    emit owner_->lookUpWanted(index.row(), index.column(), nullptr);
+    return true;
 }
 
 void LineGrid::focusInEvent(QFocusEvent* e)
@@ -485,6 +526,20 @@ bool Xbrowse::columnEditable(int column) const
     if (!editing())
         return false;
     return column >= pbrowmark.size() || pbrowmark.at(column) != QLatin1Char('0');
+}
+
+void Xbrowse::setLookUpColumn(int column)
+{
+    if (std::find(lookUpColumns_.begin(), lookUpColumns_.end(), column) == lookUpColumns_.end())
+        lookUpColumns_.push_back(column);
+}
+
+bool Xbrowse::looksUp(const QModelIndex& index) const
+{
+    return index.isValid() &&
+           std::find(lookUpColumns_.begin(), lookUpColumns_.end(), index.column()) !=
+               lookUpColumns_.end() &&
+           (model_->flags(index) & Qt::ItemIsEditable);
 }
 
 bool Xbrowse::event(QEvent* e)

@@ -84,6 +84,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
 protected:
+    // The library's function keys, and F2 or a double-click in a look-up cell's editor.
     bool eventFilter(QObject* editor, QEvent* event) override;
 };
 
@@ -94,7 +95,16 @@ class LineGrid : public QTableView {
 public:
     explicit LineGrid(Xbrowse* owner);
 
+    // F2 or a double-click in the open editor `editor` of the current cell: true when the
+    // cell is a look-up cell, whose picker is asked for instead.
+    bool lookUpFromEditor(QWidget* editor);
+    // True while the picker asked for from `editor` is open.
+    bool lookingUpFrom(const QWidget* editor) const { return editor && lookingUpFrom_ == editor; }
+
 protected:
+    // A double-click on a look-up cell, or F2 on it, asks for its picker instead of
+    // opening the editor.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void focusInEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -103,6 +113,7 @@ protected:
 private:
     Xbrowse* owner_;
     bool editorClosing_ = false;
+    QPointer<QWidget> lookingUpFrom_;
 };
 
 class Xbrowse : public QFrame {
@@ -157,6 +168,10 @@ public:
     bool editing() const;
     // Whether grid column `column` (0-based) may be typed into now.
     bool columnEditable(int column) const;
+    // A column of codes looked up in a picker: while a cell of it may be typed into, a
+    // double-click on it, or F2 on it or in its editor, asks for the picker
+    // (lookUpWanted) instead of opening the editor; typing still opens the editor.
+    void setLookUpColumn(int column);
 
     // --- row operations (the row buttons; refused unless adding or editing) --------------
     // A blank line after the current one becomes current; every line is numbered by its
@@ -180,6 +195,9 @@ signals:
     // A line was added (by a row operation or past the last line) at this position of
     // the list and is current; forms that key their own lines do it here.
     void rowAdded(int position);
+    // The picker of the look-up cell (row, column) is asked for; `editor` is the cell's
+    // open editor, or null when the cell is not being typed in.
+    void lookUpWanted(int row, int column, QWidget* editor);
 
 protected:
     bool event(QEvent* e) override;
@@ -188,6 +206,8 @@ private:
     friend class LineGrid;
     void entered(); // the grid takes the focus
     void cellMoved(int row, int column);
+    // Whether `index` is a look-up cell that may be typed into now.
+    bool looksUp(const QModelIndex& index) const;
     bool appendPastEnd(); // moving down past the last line while editing
     void giveKey(db::View& list);
     void renumber(db::View& list);
@@ -205,6 +225,7 @@ private:
     LineGridModel* model_;
     QPushButton* buttons_[3];
     QPointer<Stdforms> form_;
+    std::vector<int> lookUpColumns_;
 };
 
 // The line numbering field of a list: `line_no` when the list has it as a number, else

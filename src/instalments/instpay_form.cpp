@@ -292,6 +292,7 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
                  QStringLiteral("111011100"), false);
     xbrowse1->grid()->setItemDelegateForColumn(2, new GoodsCodeCell(this));
     xbrowse1->grid()->setItemDelegateForColumn(3, new GoodsNameCell(this));
+    lookUpCells(2, QStringLiteral("seekgood"), masters::kGoodnoWidth);
     xbrowse1->grid()->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
     top->addWidget(xbrowse1, 1);
     connect(xbrowse1->grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {

@@ -353,6 +353,7 @@ void printPrepaidRollInvoice(db::Connection& c, device::Kvmscom& com, const QStr
     counter::RollStore store = counter::loadRollStore(c);
     store.on = core::markChar(marks::invoice_header_cont) == u'1';
     store.blankValueLines = false;
+    store.addressFirstChars = 22;
     if (!counter::rollServesMonth(*roll, counter::counterNow().date()))
         return say(cmsg::rollNotThisMonth);
     counter::RollRow bothTracks = *roll;

@@ -25,6 +25,15 @@ std::size_t width(const std::string& s)
     return text::big5Width(s);
 }
 
+// The first `count` characters of `s` (a character beyond the basic plane counts one).
+std::string firstChars(const QString& s, int count)
+{
+    qsizetype end = 0;
+    for (int n = 0; n < count && end < s.size(); ++n)
+        end += s.at(end).isHighSurrogate() && end + 1 < s.size() ? 2 : 1;
+    return u8(s.left(end));
+}
+
 std::string pad(const std::string& s, std::size_t bytes = kRollLineBytes)
 {
     return text::big5Pad(s, bytes);
@@ -139,11 +148,15 @@ QByteArray rollInvoiceBytes(const RollText& text, int model, const RollStore& st
     } else if (store.on) {
         header += big5(pad(u8(store.name)));
         header += big5(pad(u8(store.idno)));
-        const std::string address = u8(core::rightTrimmed(store.address));
+        const QString trimmed = core::rightTrimmed(store.address);
+        const std::string address = u8(trimmed);
         if (width(address) <= std::size_t(kRollLineBytes)) {
             header += big5(pad(address));
         } else {
-            const std::string first = text::big5Cut(address, kRollLineBytes);
+            const std::string first = text::big5Cut(
+                store.addressFirstChars > 0 ? firstChars(trimmed, store.addressFirstChars)
+                                            : address,
+                kRollLineBytes);
             header += big5(pad(first));
             header += big5(pad(address.substr(first.size())));
         }

@@ -39,6 +39,10 @@ struct RollStore {
     // Model 1 gives an empty value a blank line of its own; off, an empty value is left
     // out (the prepaid receipt's invoice prints only the values it has).
     bool blankValueLines = true;
+    // Model 2 puts an address longer than a line on two: the first holds as many of its
+    // first `addressFirstChars` characters as fit (0: as many as fit), the second what
+    // follows. The prepaid receipt's invoice counts 22.
+    int addressFirstChars = 0;
 };
 
 struct RollText {

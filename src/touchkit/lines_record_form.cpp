@@ -5,6 +5,7 @@
 #include "core/msgbox.h"
 #include "framework/cmdmenu.h"
 #include "framework/fieldbinder.h"
+#include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
@@ -13,6 +14,8 @@
 #include "touchkit/touchform.h"
 
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -132,6 +135,34 @@ void LinesRecordForm::followEnteredCells(std::function<void(int row, int column)
                 if (now.isValid())
                     entered(now.row(), now.column());
             });
+}
+
+void LinesRecordForm::lookUpCells(int column, const QString& picker, int width)
+{
+    if (cellPickers_.isEmpty())
+        connect(xbrowse1, &Xbrowse::lookUpWanted, this, &LinesRecordForm::pickIntoCell);
+    cellPickers_.insert(column, CellPicker{picker, width});
+    xbrowse1->setLookUpColumn(column);
+}
+
+void LinesRecordForm::pickIntoCell(int row, int column, QWidget* editor)
+{
+    if (!cellPickers_.contains(column))
+        return;
+    const CellPicker picker = cellPickers_.value(column);
+    QPointer<QWidget> typing = editor;
+    const QString code =
+        answerOf(openForm(picker.form, {QString(picker.width, QLatin1Char(' ')), 5, 20}, this));
+    if (code.isEmpty())
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(typing.data())) {
+        line->setText(code);
+        line->setFocus();
+        return;
+    }
+    xbrowse1->model()->setData(xbrowse1->model()->index(row, column), code, Qt::EditRole);
+    // The names shown beside the code follow it.
+    xbrowse1->grid()->viewport()->update();
 }
 
 bool LinesRecordForm::enterLine(int row, bool numberCell)

@@ -123,6 +123,12 @@ protected:
                       bool ownKeys);
     // Runs `entered` for every cell the grid's cursor moves into.
     void followEnteredCells(std::function<void(int row, int column)> entered);
+    // The look-up of a code column of the lines grid, as a code field's: while the form
+    // adds or edits, a double-click on a cell of `column`, or F2 on it or in its editor,
+    // opens the picker `picker` with a blank code `width` wide. The code picked goes into
+    // the cell (into its editor while it is typed in, where leaving the cell checks it); a
+    // picker closed without a choice leaves the cell as it was typed.
+    void lookUpCells(int column, const QString& picker, int width);
     // The user's own move into a cell of line `row`: while the form adds or edits and the
     // grid has the focus the line becomes current, and in the number cell (`numberCell`)
     // a line numbered 0 takes its place, a line without a key the next key. False when
@@ -158,10 +164,17 @@ protected:
 private:
     // The record toolbar and the navigator out of sight (the layout never places them).
     void hideRecordBars();
+    // The picker of `column` for the cell at `row`, `editor` the cell's editor when open.
+    void pickIntoCell(int row, int column, QWidget* editor);
 
     framework::Cmdmenu* cmd_ = nullptr;
     framework::Fpointer* nav_ = nullptr;
     db::View* lines_ = nullptr;
+    struct CellPicker {
+        QString form;
+        int width;
+    };
+    QHash<int, CellPicker> cellPickers_; // by column
 };
 
 } // namespace memberpos::touchkit

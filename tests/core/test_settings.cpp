@@ -78,9 +78,10 @@ TEST_F(Settings, StringsAreBroughtToTheirLengthsAtStart)
         {'M', "1!", "1!" + repeat(' ', 498)},
         {'M', repeat('x', 520), repeat('x', 500)},
         {'2', "", zeros400 + repeat(' ', 100)},
-        // A new store's label lengths (3/29, 3/31, 3/33) print a label.
-        {'3', repeat(' ', 500),
-         repeat('0', 28) + "252020" + repeat('0', 400 - 34) + repeat(' ', 100)},
+        // Zeros in every position of a set never saved, the label lengths (3/29, 3/31,
+        // 3/33) among them.
+        {'3', repeat(' ', 500), zeros400 + repeat(' ', 100)},
+        {'4', "", zeros400 + repeat(' ', 100)},
         {'0', "12", "12" + repeat(' ', 498)},
         {'9', repeat('7', 600), repeat('7', 500)},
         {'5', repeat('1', 450), repeat('1', 450) + repeat(' ', 50)},
@@ -92,17 +93,6 @@ TEST_F(Settings, StringsAreBroughtToTheirLengthsAtStart)
     for (const auto& c : cases)
         EXPECT_EQ(normaliseMarkString(QLatin1Char(c.set), c.stored), c.expected)
             << c.set << " stored with " << c.stored.size() << " characters";
-}
-
-// Each start value is a catalogued setting that fits its length.
-TEST_F(Settings, StartValuesAreCataloguedSettings)
-{
-    for (const StartValue& v : startValues()) {
-        const auto at = findSetting(v.name);
-        ASSERT_TRUE(at.has_value()) << v.name;
-        EXPECT_LE(int(v.value.size()), at->len) << v.name;
-        EXPECT_NE(at->set, 'M') << v.name << ": set M starts blank, not from zeros";
-    }
 }
 
 TEST_F(Settings, ReadersNeverFailPastTheEnd)

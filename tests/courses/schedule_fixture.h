@@ -97,17 +97,4 @@ protected:
     core::ScopedScriptedMessages msgs;
 };
 
-// Types into a cell whose double-click opens a picker: the cell made current by a click,
-// the first key opens its editor, the rest is typed there and Enter ends it.
-inline void typeIntoCell(framework::Xbrowse* grid, int row, int column, const QString& text)
-{
-    clickCell(grid, row, column);
-    QTest::keyClick(grid->grid(), text.at(0).toLatin1());
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, grid->grid()) << "no cell editor opened";
-    typeText(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
-
 } // namespace memberpos::test

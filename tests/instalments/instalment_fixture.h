@@ -16,6 +16,7 @@
 #include "members/ctm_pickers.h"
 #include "support/form_driver.h"
 #include "support/forms.h"
+#include "support/grid_cells.h"
 #include "support/store.h"
 
 #include <QApplication>
@@ -130,30 +131,5 @@ protected:
     std::unique_ptr<TestStore> store;
     core::ScopedScriptedMessages msgs;
 };
-
-// Double-clicks a cell of the detail grid, types the text and confirms it with Enter.
-inline void typeCell(framework::Xbrowse* grid, int row, int column, const QString& text)
-{
-    const QModelIndex at = grid->model()->index(row, column);
-    grid->grid()->scrollTo(at);
-    const QRect r = grid->grid()->visualRect(at);
-    QTest::mouseClick(grid->grid()->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(grid->grid()->viewport(), Qt::LeftButton, {}, r.center());
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, grid->grid()) << "no cell editor opened";
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    typeText(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(0);
-    QApplication::processEvents();
-}
-
-inline void clickCell(framework::Xbrowse* grid, int row, int column = 0)
-{
-    const QModelIndex at = grid->model()->index(row, column);
-    QTest::mouseClick(grid->grid()->viewport(), Qt::LeftButton, {},
-                      grid->grid()->visualRect(at).center());
-    QApplication::processEvents();
-}
 
 } // namespace memberpos::test

@@ -17,12 +17,15 @@
 #include "instalments/settings_positions.h"
 #include "platform/db/view.h"
 #include "support/layout_placement.h"
+#include "support/picker_driver.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 
 #include <cstdlib>
 
@@ -235,7 +238,7 @@ TEST_P(InstpayTest, TheLinesGridNamesTheGoodsAndRefusesAnUnknownCode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const std::size_t before = msgs->shown().size();
-        typeCell(f.xbrowse1, 0, 2, QString::fromUtf8(c.typed));
+        test::typeIntoCell(f.xbrowse1, 0, 2, QString::fromUtf8(c.typed));
         EXPECT_EQ(db::asText(f.items->valueAt(0, f.items->fieldIndex("goodno"))), c.stored);
         EXPECT_EQ(f.lineGoodsName(0), QString::fromUtf8(c.name));
         if (c.refused) {
@@ -249,6 +252,93 @@ TEST_P(InstpayTest, TheLinesGridNamesTheGoodsAndRefusesAnUnknownCode)
     ASSERT_EQ(f.pcondflag(), framework::kBrowsing) << msgs->last().text.toStdString();
     EXPECT_EQ(lines("P1"), (std::vector<std::string>{"1:2024-03-01:01:0:: 00005",
                                                      "2:2024-04-01:02:0::NOTTHERE"}));
+}
+
+// The goods code cell looks its goods up as the header's field does: a double-click on
+// it, F2 on it and F2 while it is typed in open seekgood; the code picked goes into the
+// cell and its name follows, a picker closed without a choice leaves the cell as typed.
+// Browsing, nothing opens.
+TEST_P(InstpayTest, TheGoodsCodeCellOpensTheGoodsPicker)
+{
+    addPlan("P1", "C1", "G1", 1);
+    addLine("P1", "2024-03-01", "01", "100", 1, 0, "", "G1");
+    InstpayForm f;
+    ASSERT_TRUE(test::showAndActivate(f));
+    QTableView* grid = f.xbrowse1->grid();
+    const QPoint at = grid->visualRect(f.xbrowse1->model()->index(0, 2)).center();
+    const auto doubleClick = [&] {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    };
+    const auto openings = [&] { return standIns[QStringLiteral("seekgood")].calls.size(); };
+    const auto code = [&] {
+        return db::asText(f.items->valueAt(0, f.items->fieldIndex("goodno")));
+    };
+
+    doubleClick();
+    clickCell(f.xbrowse1, 0, 2);
+    QTest::keyClick(grid, Qt::Key_F2);
+    EXPECT_EQ(openings(), 0) << "browsing";
+
+    click(f.toolbar1->editbtn);
+    ASSERT_EQ(f.pcondflag(), framework::kEditing);
+    // The picker lists G1 and G2; each case taps a row or closes by the cancel picture.
+    struct Case {
+        const char* how;    // "dclick", "f2" on the cell, or the text typed before F2
+        int pick;           // the row tapped, -1 to cancel
+        const char* stored; // the line's code afterwards
+        const char* name;
+    };
+    const Case cases[] = {
+        {"dclick", 1, "G2", "按摩椅"},
+        {"f2", -1, "G2", "按摩椅"},
+        {"f2", 0, "G1", "跑步機"},
+        {"dclick", -1, "G1", "跑步機"},
+        {"G", 1, "G2", "按摩椅"},   // typed, then picked: the pick
+                                    // replaces the typing
+        {"G1", -1, "G1", "跑步機"}, // typed, then cancelled: the typing stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + std::to_string(c.pick));
+        drivers[QStringLiteral("seekgood")] = [pick = c.pick](framework::Stdforms& s) {
+            auto& p = static_cast<framework::Pickerform&>(s);
+            test::pickerAct(p, pick < 0 ? test::PickAct::CancelImage : test::PickAct::TapCell,
+                            std::max(pick, 0), 0);
+        };
+        // A picker closed hands the focus back to the form as a window manager does.
+        ASSERT_TRUE(test::showAndActivate(f));
+        const qsizetype before = openings();
+        const std::string how = c.how;
+        if (how == "dclick") {
+            doubleClick();
+        } else if (how == "f2") {
+            clickCell(f.xbrowse1, 0, 2);
+            QTest::keyClick(grid, Qt::Key_F2);
+        } else {
+            clickCell(f.xbrowse1, 0, 1); // so that the typing opens the cell at once
+            test::typeIntoCellLeftOpen(f.xbrowse1, 0, 2, QString::fromLatin1(c.how));
+            ASSERT_FALSE(HasFatalFailure());
+            const QPointer<QWidget> editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor && editor->parentWidget() == grid->viewport());
+            QTest::keyClick(editor, Qt::Key_F2);
+            ASSERT_TRUE(editor) << "the editor closed under the picker";
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        // An edit put off by a click on the current cell never opens under or after the
+        // picker.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        const QList<QLineEdit*> editors = grid->viewport()->findChildren<QLineEdit*>();
+        EXPECT_TRUE(std::none_of(editors.begin(), editors.end(),
+                                 [](QLineEdit* e) { return e->isVisible(); }));
+        EXPECT_EQ(openings(), before + 1);
+        EXPECT_EQ(code(), c.stored);
+        EXPECT_EQ(f.lineGoodsName(0), QString::fromUtf8(c.name));
+    }
+    EXPECT_TRUE(msgs->shown().empty()) << msgs->last().text.toStdString();
+    click(f.toolbar1->savebtn);
+    ASSERT_EQ(f.pcondflag(), framework::kBrowsing) << msgs->last().text.toStdString();
+    EXPECT_EQ(lines("P1"), (std::vector<std::string>{"1:2024-03-01:01:0::G1"}));
 }
 
 // The line panel's calendar picture puts the picked day into the panel's date, which OK
@@ -330,7 +420,7 @@ TEST_P(InstpayTest, DeleteWithSettledPeriodsAndCopyOfASettledLine)
 
     click(f.toolbar1->editbtn);
     click(f.detailbtn);
-    clickCell(f.xbrowse1, 0);
+    clickCell(f.xbrowse1, 0, 0);
     click(f.copyLineBtn);
     EXPECT_EQ(f.panelKey->text(), QStringLiteral("2"));
     click(f.closePanelBtn);
@@ -472,7 +562,7 @@ TEST_P(InstpayTest, Screenshots)
     framework::takeShots(&f, QStringLiteral("instpay"));
     click(f.toolbar1->editbtn);
     click(f.detailbtn);
-    clickCell(f.xbrowse1, 1);
+    clickCell(f.xbrowse1, 1, 0);
     framework::takeShots(&f, QStringLiteral("instpay-panel"));
     click(f.closePanelBtn);
     drivers[QStringLiteral("install")] = [](framework::Stdforms& s) {

@@ -211,6 +211,55 @@ TEST_P(PrepaidPrints, TheRollInvoiceHeadingFollowsItsOwnSetting)
     }
 }
 
+// The second model puts an address longer than its line on two lines: the first holds its
+// first 22 characters cut to 24 bytes, the second the bytes that follow, cut to 24. For an
+// address of Latin letters and digits that is 22 bytes, not 24.
+TEST_P(PrepaidPrints, TheSecondModelSplitsALongAddressAfter22Characters)
+{
+    set(marks::inv2_printer_on, "1");
+    set(marks::invoice_header_cont, "1");
+    set(marks::inv2_model, "1");
+    const auto line = [](std::string_view s) {
+        return QByteArray::fromStdString(text::toBig5(text::big5Pad(s, 24)));
+    };
+    struct Case {
+        const char* name;
+        const char* address;
+        const char* first;
+        const char* second; // null: the address takes one line
+    };
+    const Case cases[] = {
+        {"short", "台北市中山路1號", "台北市中山路1號", nullptr},
+        {"24 bytes of Latin letters", "No.1 Lane 2 Alley 3 Road", "No.1 Lane 2 Alley 3 Road",
+         nullptr},
+        {"all Chinese", "台北市中山區南京東路一段三號", "台北市中山區南京東路一段", "三號"},
+        {"all Latin letters and digits", "No.18 Lane 5 Sec 2 Zhongshan Rd",
+         "No.18 Lane 5 Sec 2 Zho", "ngshan Rd"},
+        {"mixed, 22 characters in 22 bytes", "No.123 Zhongshan Rd 5F 台北市",
+         "No.123 Zhongshan Rd 5F", " 台北市"},
+        {"mixed, 22 characters cut to 24 bytes", "台北市中山區 No.1 Zhongshan Rd.",
+         "台北市中山區 No.1 Zhongs", "han Rd."},
+        {"what follows cut to 24 bytes", "12345678901234567890123456789012345678901234567890",
+         "1234567890123456789012", "345678901234567890123456"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->conn->exec("UPDATE company SET addresss = ? WHERE titleno = 'T1'",
+                          {std::string(c.address)});
+        const QByteArray before = peerThree->received();
+        Entry e;
+        e.receipt = false;
+        EXPECT_TRUE(receipt(e).told.empty());
+        const QByteArray sent = settled(*peerThree, int(before.size()) + 100).mid(before.size());
+        QByteArray head =
+            QByteArray("\x1b\x40", 2) + line("好運健身") + line("87654321") + line(c.first);
+        if (c.second)
+            head += line(c.second);
+        head += line("02-2222") + "20240520 ";
+        EXPECT_EQ(sent.left(head.size()).toHex(' ').toStdString(), head.toHex(' ').toStdString());
+    }
+}
+
 // The standard invoice on the default printer: one line of the money received, the
 // "以下空白" line and the blank lines of an eight-line page, every page without the page
 // question and the page-range setting as it was; an exempt receipt takes no number.

@@ -247,20 +247,34 @@ TEST_P(LabelForms, MemberFiltersChooseTheLabelledMembers)
     }
 }
 
-// A new store's label settings print a member's label with its generated number whole
-// (the number keeps its blank head), here through the CSV route to read it back.
-TEST_P(LabelForms, AFreshStoresSettingsPrintAMemberLabel)
+// A new store's label lengths read as its settings file leaves them, zeros: the first label
+// run says which length to set and prints nothing. With the lengths the first day sets, a
+// member's label prints with its generated number whole (the number keeps its blank head),
+// here through the CSV route to read it back.
+TEST_P(LabelForms, AFreshStoreIsToldToSetItsLabelLengthsAndThenPrints)
 {
     *core::markString(QLatin1Char('3')) = core::normaliseMarkString(QLatin1Char('3'), QString());
+    for (const core::MarkPos at :
+         {marks::label_barcode_len, marks::label_name_len, marks::label_code_len})
+        EXPECT_EQ(core::mark(at), QStringLiteral("00"));
     core::setMark(marks::label_driver, QStringLiteral("5"));
-    const reports::LabelSettings fresh = reports::readLabelSettings();
-    EXPECT_EQ(reports::lengthProblem(fresh), std::nullopt);
     member(" 00001", "王大明", "S01", "2024-05-01", "VIP", "TPE01", "", "台北市中山路5號", "10491",
            "");
     clearOutput();
     runForm(
         "plabelctm", {1, 1, QStringLiteral(" 00001")}, [](framework::Stdforms&) {}, "plabbroc2");
     ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->last().text,
+              QStringLiteral("參數設定之條碼編號長度(00)須在5至25之間,請調整參數!"));
+    EXPECT_TRUE(csvLines().isEmpty());
+
+    core::setMark(marks::label_barcode_len, QStringLiteral("25"));
+    core::setMark(marks::label_name_len, QStringLiteral("20"));
+    core::setMark(marks::label_code_len, QStringLiteral("20"));
+    clearOutput();
+    runForm(
+        "plabelctm", {1, 1, QStringLiteral(" 00001")}, [](framework::Stdforms&) {}, "plabbroc2");
+    ASSERT_EQ(messages->shown().size(), 2u);
     EXPECT_TRUE(messages->last().text.startsWith(QStringLiteral("轉檔完成")))
         << messages->last().text.toStdString();
     const QStringList lines = csvLines();

@@ -48,4 +48,25 @@ inline void clickCell(framework::Xbrowse* grid, int row, int column)
     QApplication::processEvents();
 }
 
+// Types into a cell whose double-click opens a picker: the cell made current by a click,
+// the first key opens its editor and the rest is typed there, the editor left open.
+inline void typeIntoCellLeftOpen(framework::Xbrowse* grid, int row, int column, const QString& text)
+{
+    clickCell(grid, row, column);
+    QTest::keyClick(grid->grid(), text.at(0).toLatin1());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid->grid()) << "no cell editor opened";
+    typeText(editor, text.mid(1));
+}
+
+// The same, ended with Enter.
+inline void typeIntoCell(framework::Xbrowse* grid, int row, int column, const QString& text)
+{
+    typeIntoCellLeftOpen(grid, row, column, text);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
 } // namespace memberpos::test

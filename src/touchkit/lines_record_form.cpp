@@ -140,7 +140,7 @@ void LinesRecordForm::followEnteredCells(std::function<void(int row, int column)
 void LinesRecordForm::lookUpCells(int column, const QString& picker, int width)
 {
     if (cellPickers_.isEmpty())
-        connect(xbrowse1, &Xbrowse::lookUpWanted, this, &LinesRecordForm::pickIntoCell);
+        connect(xbrowse1, &framework::Xbrowse::lookUpWanted, this, &LinesRecordForm::pickIntoCell);
     cellPickers_.insert(column, CellPicker{picker, width});
     xbrowse1->setLookUpColumn(column);
 }
@@ -151,8 +151,8 @@ void LinesRecordForm::pickIntoCell(int row, int column, QWidget* editor)
         return;
     const CellPicker picker = cellPickers_.value(column);
     QPointer<QWidget> typing = editor;
-    const QString code =
-        answerOf(openForm(picker.form, {QString(picker.width, QLatin1Char(' ')), 5, 20}, this));
+    const QString code = framework::answerOf(
+        framework::openForm(picker.form, {QString(picker.width, QLatin1Char(' ')), 5, 20}, this));
     if (code.isEmpty())
         return;
     if (auto* line = qobject_cast<QLineEdit*>(typing.data())) {

@@ -158,7 +158,8 @@ void BM_MemberByPhone(benchmark::State& state)
     for (auto _ : state) {
         const std::string phone = mobile((i++ * 7919) % rows());
         const auto ours = [&] {
-            const QStringList found = members::membersByPhone(*s.conn, QString::fromStdString(phone));
+            const QStringList found =
+                members::membersByPhone(*s.conn, QString::fromStdString(phone));
             if (found.size() != 1)
                 state.SkipWithError("not one member");
             benchmark::DoNotOptimize(found);

@@ -26,8 +26,7 @@ public:
 
     // One round: `ours` once and `twin` once. False once the benchmark has failed (either
     // side called SkipWithError), so the loop can be left.
-    template <class Ours, class Twin>
-    bool round(Ours&& ours, Twin&& twin)
+    template <class Ours, class Twin> bool round(Ours&& ours, Twin&& twin)
     {
         if (state_.error_occurred())
             return false;
@@ -50,8 +49,7 @@ public:
     }
 
 private:
-    template <class F>
-    static double timed(F& f)
+    template <class F> static double timed(F& f)
     {
         const auto start = std::chrono::steady_clock::now();
         f();

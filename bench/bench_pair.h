@@ -28,19 +28,29 @@ public:
     // side called SkipWithError), so the loop can be left.
     template <class Ours, class Twin> bool round(Ours&& ours, Twin&& twin)
     {
+        return round(ours, twin, [] {});
+    }
+
+    // The same with `reset` run untimed after each side, for work that the next side must
+    // not find done (rows it wrote taken away again).
+    template <class Ours, class Twin, class Reset>
+    bool round(Ours&& ours, Twin&& twin, Reset&& reset)
+    {
         if (state_.error_occurred())
             return false;
         double a = 0;
         double b = 0;
+        state_.PauseTiming();
         if (ours_.size() % 2 == 0) {
-            a = timed(ours);
+            a = timed(ours, reset);
             if (!state_.error_occurred())
-                b = timed(twin);
+                b = timed(twin, reset);
         } else {
-            b = timed(twin);
+            b = timed(twin, reset);
             if (!state_.error_occurred())
-                a = timed(ours);
+                a = timed(ours, reset);
         }
+        state_.ResumeTiming();
         if (state_.error_occurred())
             return false;
         ours_.push_back(a);
@@ -49,11 +59,14 @@ public:
     }
 
 private:
-    template <class F> static double timed(F& f)
+    template <class F, class Reset> double timed(F& f, Reset& reset)
     {
+        state_.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         f();
         const auto end = std::chrono::steady_clock::now();
+        state_.PauseTiming();
+        reset();
         return std::chrono::duration<double, std::micro>(end - start).count();
     }
 

@@ -7,7 +7,8 @@
 //   ours_us, twin_us   the median time of one operation of each side
 //   ratio              the median of the rounds' ratios, ours over the twin
 // A slow moment falls within one round and moves its ratio only, which the median leaves
-// out.
+// out. A benchmark whose round takes seconds runs a fixed few rounds (Iterations(3)), so
+// that its median still has rounds to leave out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

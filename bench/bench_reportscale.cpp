@@ -223,19 +223,30 @@ void BM_MemberGoodsYear(benchmark::State& state)
     createTempTable(c, "bench_ctmgtot", parsed(screen.fields()));
     RawMemberGoods twin(dated);
     bench::SideBySide pair(state);
+    double rows = 0;
+    double twinRows = 0;
     for (auto _ : state) {
-        // Each side fills a fresh table; emptying the last round's is not its work.
+        // Each side fills a fresh table; counting and emptying what it wrote is not its work.
         pair.round([&] { screen.build("bench_ctmgtot"); }, [&] { twin.run(); },
                    [&] {
+                       const double filled = double(
+                           asInt(c.scalar("SELECT count(*) FROM bench_ctmgtot").value_or(Value{})));
+                       rows = std::max(rows, filled);
+                       twinRows = std::max(twinRows, twin.rows());
                        c.exec("DELETE FROM bench_ctmgtot");
                        twin.clear();
                    });
     }
-    state.counters["rows"] =
-        double(asInt(c.scalar("SELECT count(*) FROM bench_ctmgtot").value_or(Value{})));
+    state.counters["rows"] = rows;
+    state.counters["twin_rows"] = twinRows;
     dropTempTable(c, "bench_ctmgtot");
 }
-BENCHMARK(BM_MemberGoodsYear)->ArgName("dated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberGoodsYear)
+    ->ArgName("dated")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The same totals, then every field of every row read as the output reads them.
 void BM_MemberGoodsYearRows(benchmark::State& state)
@@ -492,7 +503,7 @@ void BM_ReportOutputRows(benchmark::State& state)
     sqlite3_finalize(read);
     sqlite3_close(raw);
 }
-BENCHMARK(BM_ReportOutputRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportOutputRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

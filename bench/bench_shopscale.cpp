@@ -525,7 +525,7 @@ void BM_PointTotalsYear(benchmark::State& state)
     sqlite3_finalize(q);
     sqlite3_exec(s.raw, "DROP TABLE bench_raw", nullptr, nullptr, nullptr);
 }
-BENCHMARK(BM_PointTotalsYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointTotalsYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -8,6 +8,9 @@
 //                          number)
 //   BM_CounterPhoneLookup  the counter identifies a member by phone
 //   BM_DeskUsedPoints      the points desk's used points of a member
+//   BM_DeskCard            the points desk as its cashier uses it: a card typed and ended by
+//                          Enter, the card and its member shown, the used points of the two
+//                          service buttons (the twin: the same four reads)
 //   BM_MemberHistory       the day panel's purchase history of a member
 //   BM_PhoneContains       the member search by 4 digits of a phone (the twin with its own
 //                          trigram table), its list of at most 200 members
@@ -19,8 +22,12 @@
 // The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-shopscale2-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
 #include "bench_pair.h"
+#include "bench_sale.h"
 #include "bench_shopscale_store.h"
 #include "bench_store.h"
+#include "core/globals.h"
+#include "core/settings_catalogue.h"
+#include "core/settings_strings.h"
 #include "counter/dateopt.h"
 #include "database/databases.h"
 #include "members/lookups.h"
@@ -29,13 +36,18 @@
 #include "platform/db/ddl.h"
 #include "platform/db/lookups.h"
 #include "platform/db/search.h"
+#include "platform/db/session.h"
 #include "platform/db/sqlite_engine.h"
 #include "platform/db/view.h"
 #include "points/desk.h"
+#include "points/settings_positions.h"
 #include "reports/point_totals.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -279,6 +291,70 @@ void BM_DeskUsedPoints(benchmark::State& state)
     sqlite3_finalize(q);
 }
 BENCHMARK(BM_DeskUsedPoints)->Unit(benchmark::kMicrosecond);
+
+void BM_DeskCard(benchmark::State& state)
+{
+    Store& s = store();
+    // The desk shows no used points for a card without any: every card holds some (once,
+    // kept in the store).
+    s.conn->exec("UPDATE vipcnast SET pointqty = 100 WHERE pointqty <> 100");
+    bench::blankSettings(s.dir);
+    namespace marks = core::marks;
+    core::setMark(marks::point_item1_shown, QStringLiteral("1"));
+    core::setMark(marks::point_item1_goodno, QStringLiteral("G00001"));
+    core::setMark(marks::point_item2_shown, QStringLiteral("1"));
+    core::setMark(marks::point_item2_goodno, QStringLiteral("G00002"));
+    core::setMark(marks::point_counter_show_used, QStringLiteral("1"));
+    core::globals()._xtoday = QDate(2030, 12, 31);
+    db::setDefaultConnection(database::openDatabases(s.dir));
+    bench::NoBoxes boxes;
+    sqlite3* raw = openCardsAndSales(s);
+    sqlite3_stmt* cardRow = prepare(raw, "SELECT vipno, ctmno, eatvdate, pointqty FROM vipcnast "
+                                         "WHERE vipno = ? AND losemark <> 1 AND ctmno <> ''");
+    sqlite3_stmt* member =
+        prepare(raw, "SELECT ctmname, mobtel, attention, photo01 FROM ctm WHERE ctmno = ?");
+    sqlite3_stmt* lastAdd = prepare(raw, "SELECT lastadd FROM ctm WHERE ctmno = ?");
+    sqlite3_stmt* used = prepare(
+        raw, "SELECT i.goodno, coalesce(sum(i.pointqty), 0) FROM opitem i JOIN outp o ON "
+             "o.tradeno = i.tradeno WHERE i.ctmno = ? AND i.tradedate >= ? AND i.tradedate <= "
+             "? AND o.outmark = 0 GROUP BY i.goodno");
+    {
+        points::Counter desk(nullptr, QVariantList{});
+        desk.show();
+        bench::SideBySide pair(state);
+        long long i = 0;
+        for (auto _ : state) {
+            const long long m = (i++ * 104729) % rows();
+            const std::string card = key("V", m);
+            const std::string ctmno = key("M", m);
+            const auto ours = [&] {
+                desk.entry->setText(QString::fromStdString(card));
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(desk.entry, &press);
+                if (desk.cardField->text().toStdString() != card)
+                    state.SkipWithError("the card was not shown");
+            };
+            const auto twin = [&] {
+                bindText(cardRow, 1, card);
+                bindText(member, 1, ctmno);
+                bindText(lastAdd, 1, ctmno);
+                int found = stepAll(cardRow) + stepAll(member) + stepAll(lastAdd);
+                bindText(used, 1, ctmno);
+                bindText(used, 2, "");
+                bindText(used, 3, "2030-12-31");
+                found += stepAll(used);
+                benchmark::DoNotOptimize(found);
+            };
+            if (!pair.round(ours, twin) || boxes.stopped(state))
+                break;
+        }
+    }
+    for (sqlite3_stmt* q : {cardRow, member, lastAdd, used})
+        sqlite3_finalize(q);
+    sqlite3_close(raw);
+    db::setDefaultConnection(nullptr);
+}
+BENCHMARK(BM_DeskCard)->Unit(benchmark::kMicrosecond);
 
 void BM_MemberHistory(benchmark::State& state)
 {
@@ -529,4 +605,7 @@ BENCHMARK(BM_PointTotalsYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runOffscreen(argc, argv);
+}

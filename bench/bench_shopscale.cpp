@@ -12,6 +12,10 @@
 //                          Enter, the card and its member shown, the used points of the two
 //                          service buttons (the twin: the same four reads)
 //   BM_MemberHistory       the day panel's purchase history of a member
+//   BM_MemberHistoryList   the same lines with their bills written into the history list's
+//                          work table, made for the list and dropped after it (the twin: the
+//                          same table, statement and values through prepared sqlite3
+//                          statements)
 //   BM_PhoneContains       the member search by 4 digits of a phone (the twin with its own
 //                          trigram table), its list of at most 200 members
 //   BM_LastRow             a view over the bills moved to its last row
@@ -39,6 +43,7 @@
 #include "platform/db/session.h"
 #include "platform/db/sqlite_engine.h"
 #include "platform/db/view.h"
+#include "platform/text/rocdate.h"
 #include "points/desk.h"
 #include "points/settings_positions.h"
 #include "reports/point_totals.h"
@@ -388,6 +393,97 @@ void BM_MemberHistory(benchmark::State& state)
     sqlite3_finalize(q);
 }
 BENCHMARK(BM_MemberHistory)->Unit(benchmark::kMicrosecond);
+
+void BM_MemberHistoryList(benchmark::State& state)
+{
+    Store& s = store();
+    const std::vector<FieldDef> fields = counter::memberHistoryFields();
+    sqlite3_stmt* lines = prepare(
+        s.raw, "SELECT i.tradeno, i.ctmno, i.tradedate, i.goodno, coalesce(g.goodname, ''), "
+               "i.tradeqty, i.saleprice, i.pointqty, o.schno, o.sendtype, o.tamount, "
+               "o.tradetime, o.outmark, o.recpno, o.salesno FROM opitem i JOIN outp o ON "
+               "o.tradeno = i.tradeno LEFT JOIN goods g ON g.goodno = i.goodno WHERE i.ctmno = "
+               "? AND o.outmark <> 1 ORDER BY o.tradedate, i.tradeno, i.line_no, i.pkno");
+    std::string columns;
+    std::string marks;
+    for (const FieldDef& f : fields) {
+        columns += (columns.empty() ? "" : ", ") + f.name +
+                   (f.type == FieldType::Numeric ? " REAL" : " TEXT");
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    const std::string create = "CREATE TEMP TABLE bench_raw_history (" + columns + ")";
+    bench::SideBySide pair(state);
+    long long i = 0;
+    for (auto _ : state) {
+        const std::string member = memberOf((i++ * 104729) % rows());
+        const auto ours = [&] {
+            createTempTable(*s.conn, "bench_history", fields);
+            counter::fillMemberHistory(*s.conn, "bench_history", member, 0, QChar('0'));
+            dropTempTable(*s.conn, "bench_history");
+        };
+        const auto twin = [&] {
+            sqlite3_exec(s.raw, create.c_str(), nullptr, nullptr, nullptr);
+            sqlite3_stmt* insert =
+                prepare(s.raw, "INSERT INTO bench_raw_history VALUES (" + marks + ")");
+            bindText(lines, 1, member);
+            std::string previous;
+            bool first = true;
+            while (sqlite3_step(lines) == SQLITE_ROW) {
+                const auto text = [&](int c) {
+                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(lines, c));
+                    return std::string(t ? t : "", std::size_t(sqlite3_column_bytes(lines, c)));
+                };
+                const std::string tradeno = text(0);
+                const bool head = first || tradeno != previous;
+                first = false;
+                previous = tradeno;
+                const double qty = sqlite3_column_double(lines, 5);
+                const double price = sqlite3_column_double(lines, 6);
+                const double total = sqlite3_column_double(lines, 10);
+                const std::string name = text(4);
+                const QDate date = QDate::fromString(QString::fromStdString(text(2)), Qt::ISODate);
+                char amount[32];
+                std::snprintf(amount, sizeof amount, "%.0f", total);
+                bindText(insert, 1, head ? tradeno : "");
+                bindText(insert, 2, text(1));
+                bindText(insert, 3, text(2));
+                bindText(insert, 4, text(3));
+                bindText(insert, 5, name);
+                bindText(insert, 6, name);
+                sqlite3_bind_double(insert, 7, qty);
+                sqlite3_bind_double(insert, 8, price);
+                sqlite3_bind_double(insert, 9, sqlite3_column_double(lines, 7));
+                bindText(insert, 10, head ? text(8) : "");
+                bindText(insert, 11, text(9));
+                sqlite3_bind_double(insert, 12, head ? total : 0);
+                bindText(insert, 13, head ? text(11) : "");
+                sqlite3_bind_double(insert, 14, sqlite3_column_double(lines, 12));
+                bindText(insert, 15, head ? text(13) : "");
+                bindText(insert, 16, text(14));
+                sqlite3_bind_double(insert, 17, std::round(qty * price));
+                bindText(insert, 18,
+                         head && date.isValid() ? text::formatDate(date, QChar('0')).toStdString()
+                                                : "");
+                bindText(insert, 19, head ? amount : "");
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            }
+            sqlite3_reset(lines);
+            sqlite3_finalize(insert);
+            sqlite3_exec(s.raw, "DROP TABLE bench_raw_history", nullptr, nullptr, nullptr);
+        };
+        pair.round(ours, twin);
+    }
+    // What a list of the last member holds.
+    createTempTable(*s.conn, "bench_history", fields);
+    counter::fillMemberHistory(*s.conn, "bench_history", memberOf((i * 104729) % rows()), 0,
+                               QChar('0'));
+    state.counters["lines"] =
+        double(asInt(s.conn->scalar("SELECT count(*) FROM bench_history").value_or(Value{})));
+    dropTempTable(*s.conn, "bench_history");
+    sqlite3_finalize(lines);
+}
+BENCHMARK(BM_MemberHistoryList)->Unit(benchmark::kMicrosecond);
 
 // Four digits from the middle of a member's mobile number.
 std::string phonePart(long long i)

@@ -11,7 +11,8 @@
 //                      there, next to BM_GoodsTileTouch/1
 //   BM_RingUpBarcode   one scanned barcode ended by Enter in the item mode on a sale of 20
 //                      lines (the code look-up that misses, the goods read by gbarcode,
-//                      the line appended, calctotal, the pole-display texts built)
+//                      the line appended, calctotal, the pole-display texts built), side by
+//                      side with its two reads as prepared sqlite3 statements
 //   BM_IdentifyCard    one card number typed and ended by Enter in the card-number mode on
 //                      a store of 1,000,000 cards and members (the candidate query, the
 //                      card loaded, tax and total, the member's fields and photo), side by
@@ -179,13 +180,42 @@ void BM_RingUpBarcode(benchmark::State& state)
         state.SkipWithError("the barcodes were not found");
         return;
     }
+    // The twin: the entry's two reads of the goods, as prepared sqlite3 statements (the
+    // code that misses, then the barcode).
+    sqlite3* raw = bench::openRaw(big.dir + "/data/st.db", SQLITE_OPEN_READONLY);
+    const std::string fields =
+        "SELECT goodno, goodname, spec, stocks, listprice, cost, scost, unit, kindno, photopath, "
+        "sgoodno, gbarcode, model, size1, datadate, stopmark, pointtype, pointqty, pgoodno, "
+        "repeat, ckindno, effdays FROM goods WHERE ";
+    sqlite3_stmt* byCode = bench::prepare(raw, fields + "goodno = ? LIMIT 1");
+    sqlite3_stmt* byBarcode = bench::prepare(raw, fields + "gbarcode = ? LIMIT 1");
+    bench::SideBySide pair(state);
+    bool added = false;
     for (auto _ : state) {
-        scan();
-        state.PauseTiming();
-        form->lines().remove(); // back to 20 lines
-        state.ResumeTiming();
+        const std::string code = barcode((n * 7919) % rows());
+        const auto ours = [&] {
+            scan();
+            added = true;
+        };
+        const auto twin = [&] {
+            bench::bindText(byCode, 1, code);
+            bench::bindText(byBarcode, 1, code);
+            if (bench::stepAll(byCode) + bench::stepAll(byBarcode) != 1)
+                state.SkipWithError("the barcode was not found");
+        };
+        const bool ok = pair.round(ours, twin, [&] {
+            if (added) {
+                form->lines().remove(); // back to 20 lines
+                added = false;
+            }
+        });
+        if (!ok || boxes.stopped(state))
+            break;
     }
     state.counters["lines"] = form->lines().rowCount();
+    sqlite3_finalize(byCode);
+    sqlite3_finalize(byBarcode);
+    sqlite3_close(raw);
     form.reset();
     core::setMark(core::marks::cust_display_on, QStringLiteral("0"));
     db::setDefaultConnection(nullptr);

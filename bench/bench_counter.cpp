@@ -255,12 +255,11 @@ void BM_IdentifyCard(benchmark::State& state)
     db::setDefaultConnection(database::openDatabases(dir));
     std::unique_ptr<counter::Output4> form(counter::Output4::create());
     QLineEdit* box = form->inputBox();
-    // The twin: the entry's reads, each once, as prepared sqlite3 statements: the card
-    // number as stored, the candidates, the card, the member's fields, the card's end date
-    // and points, the member's photo.
+    // The twin: the entry's reads, each once, as prepared sqlite3 statements: the
+    // candidates, the card, the member's fields, the card's end date and points, the
+    // member's photo.
     sqlite3* raw = bench::openRaw(dir + "/data/mp.db", SQLITE_OPEN_READONLY);
     sqlite3_exec(raw, ("ATTACH '" + dir + "/data/st.db' AS st").c_str(), nullptr, nullptr, nullptr);
-    sqlite3_stmt* stored = bench::prepare(raw, "SELECT 1 FROM vipcnast WHERE vipno = ? LIMIT 1");
     sqlite3_stmt* candidates = bench::prepare(
         raw, "SELECT v.vipno, v.ctmno, v.issueday, v.batvdate, v.eatvdate, v.pointqty, "
              "v.losemark, coalesce(c.ctmname, ''), coalesce(c.tel1, ''), coalesce(c.addressc, "
@@ -285,7 +284,7 @@ void BM_IdentifyCard(benchmark::State& state)
                 state.SkipWithError("the card was not identified");
         };
         const auto twin = [&] {
-            for (sqlite3_stmt* q : {stored, candidates, end}) {
+            for (sqlite3_stmt* q : {candidates, end}) {
                 bench::bindText(q, 1, card);
                 if (bench::stepAll(q) != 1)
                     state.SkipWithError("the card was not found");
@@ -303,7 +302,7 @@ void BM_IdentifyCard(benchmark::State& state)
         if (!pair.round(ours, twin))
             break;
     }
-    for (sqlite3_stmt* q : {stored, candidates, cardRow, member, end, photo})
+    for (sqlite3_stmt* q : {candidates, cardRow, member, end, photo})
         sqlite3_finalize(q);
     sqlite3_close(raw);
     form.reset();

@@ -1,10 +1,12 @@
 // The booking report's selection of one booking date over a year of bookings: 365 days of
 // 500 bookings, 10,000 members, 48 time slots, every goods item, member and slot, both
-// check-in states, with the names and the slots' times, on the embedded store, beside its
-// raw twin running the same statement prepared in plain sqlite3 on the same files:
-//   BM_BookingsOfDay / BM_BookingsOfDayRawSqlite
+// check-in states, with the names and the slots' times, on the embedded store, side by side
+// with its raw twin running the same statement prepared in plain sqlite3 on the same files
+// (bench_pair.h):
+//   BM_BookingsOfDay
 // The store is built once and kept in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-bookings-<rows>; MEMBERPOS_BENCH_ROWS only names the cache here.
+#include "bench_pair.h"
 #include "bench_store.h"
 #include "booking/rsalc_rules.h"
 #include "database/databases.h"
@@ -89,22 +91,6 @@ Store& store()
 void BM_BookingsOfDay(benchmark::State& state)
 {
     Store& s = store();
-    int day = 0;
-    for (auto _ : state) {
-        report::VectorRows rows = booking::bookingReportRows(*s.conn, dayQuery(day));
-        day = (day + 37) % kDays;
-        if (rows.rowCount() != kPerDay) {
-            state.SkipWithError("a day holds 500 bookings");
-            break;
-        }
-        benchmark::DoNotOptimize(rows);
-    }
-}
-BENCHMARK(BM_BookingsOfDay);
-
-void BM_BookingsOfDayRawSqlite(benchmark::State& state)
-{
-    Store& s = store();
     const std::string sql =
         booking::bookingReportSql(s.conn->dialect(), booking::CheckinState::All);
     sqlite3_stmt* st = nullptr;
@@ -112,23 +98,32 @@ void BM_BookingsOfDayRawSqlite(benchmark::State& state)
         state.SkipWithError(sqlite3_errmsg(s.raw));
         return;
     }
+    bench::SideBySide pair(state);
     int day = 0;
     for (auto _ : state) {
-        const std::vector<Value> params = booking::bookingReportParams(dayQuery(day));
-        day = (day + 37) % kDays;
-        sqlite3_reset(st);
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            const std::string t = asText(params[i]);
-            sqlite3_bind_text(st, int(i + 1), t.c_str(), int(t.size()), SQLITE_TRANSIENT);
-        }
-        if (bench::stepAll(st) != kPerDay) {
-            state.SkipWithError("a day holds 500 bookings");
+        const auto ours = [&] {
+            report::VectorRows rows = booking::bookingReportRows(*s.conn, dayQuery(day));
+            if (rows.rowCount() != kPerDay)
+                state.SkipWithError("a day holds 500 bookings");
+            benchmark::DoNotOptimize(rows);
+        };
+        const auto twin = [&] {
+            const std::vector<Value> params = booking::bookingReportParams(dayQuery(day));
+            sqlite3_reset(st);
+            for (std::size_t i = 0; i < params.size(); ++i) {
+                const std::string t = asText(params[i]);
+                sqlite3_bind_text(st, int(i + 1), t.c_str(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            if (bench::stepAll(st) != kPerDay)
+                state.SkipWithError("a day holds 500 bookings");
+        };
+        if (!pair.round(ours, twin))
             break;
-        }
+        day = (day + 37) % kDays;
     }
     sqlite3_finalize(st);
 }
-BENCHMARK(BM_BookingsOfDayRawSqlite);
+BENCHMARK(BM_BookingsOfDay);
 
 } // namespace
 

@@ -1,10 +1,12 @@
 // The period account report's load at the size of a busy shop: 1,000,000 counter bills
 // (a thousand a day, a tenth of them returns or voided) and 20,000 voucher lines on the
 // embedded store. Each run loads one month with the counter's takings of two tenders,
-// beside its raw twin, the same two statements prepared in plain sqlite3 on the same files:
-//   BM_CashPeriodMonth / BM_CashPeriodMonthRawSqlite
+// side by side with its raw twin, the same two statements prepared in plain sqlite3 on the
+// same files (bench_pair.h):
+//   BM_CashPeriodMonth
 // The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-cash-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
+#include "bench_pair.h"
 #include "bench_store.h"
 #include "cash/pcashd.h"
 #include "core/settings_catalogue.h"
@@ -91,21 +93,6 @@ Store& store()
 void BM_CashPeriodMonth(benchmark::State& state)
 {
     Store& s = store();
-    std::size_t found = 0;
-    for (auto _ : state) {
-        const auto lines = cash::periodLines(*s.conn, month(), counter());
-        found = lines.size();
-        benchmark::DoNotOptimize(lines);
-    }
-    if (found < 31)
-        state.SkipWithError("the month's lines were not found");
-    state.counters["lines"] = double(found);
-}
-BENCHMARK(BM_CashPeriodMonth)->Unit(benchmark::kMillisecond);
-
-void BM_CashPeriodMonthRawSqlite(benchmark::State& state)
-{
-    Store& s = store();
     const cash::PeriodStatement vouchers = cash::voucherLinesStatement(s.conn->dialect(), month());
     const auto bills = cash::counterBillsStatement(s.conn->dialect(), month(), counter());
     std::vector<std::pair<sqlite3_stmt*, const cash::PeriodStatement*>> statements;
@@ -117,21 +104,34 @@ void BM_CashPeriodMonthRawSqlite(benchmark::State& state)
         }
         statements.emplace_back(q, st);
     }
-    int found = 0;
+    bench::SideBySide pair(state);
+    std::size_t found = 0;
+    int twinFound = 0;
     for (auto _ : state) {
-        found = 0;
-        for (auto& [q, st] : statements) {
-            for (std::size_t i = 0; i < st->params.size(); ++i)
-                bench::bindText(q, int(i) + 1, asText(st->params[i]));
-            found += bench::stepAll(q);
-        }
+        const auto ours = [&] {
+            const auto lines = cash::periodLines(*s.conn, month(), counter());
+            found = lines.size();
+            benchmark::DoNotOptimize(lines);
+        };
+        const auto twin = [&] {
+            twinFound = 0;
+            for (auto& [q, st] : statements) {
+                for (std::size_t i = 0; i < st->params.size(); ++i)
+                    bench::bindText(q, int(i) + 1, asText(st->params[i]));
+                twinFound += bench::stepAll(q);
+            }
+        };
+        pair.round(ours, twin);
     }
     if (found < 31)
+        state.SkipWithError("the month's lines were not found");
+    else if (twinFound < 31)
         state.SkipWithError("the month's rows were not found");
+    state.counters["lines"] = double(found);
     for (auto& [q, st] : statements)
         sqlite3_finalize(q);
 }
-BENCHMARK(BM_CashPeriodMonthRawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashPeriodMonth)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

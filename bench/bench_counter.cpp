@@ -11,16 +11,19 @@
 //                      there, next to BM_GoodsTileTouch/1
 //   BM_RingUpBarcode   one scanned barcode ended by Enter in the item mode on a sale of 20
 //                      lines (the code look-up that misses, the goods read by gbarcode,
-//                      the line appended, calctotal, the pole-display texts built)
+//                      the line appended, calctotal, the pole-display texts built), side by
+//                      side with its two reads as prepared sqlite3 statements
 //   BM_IdentifyCard    one card number typed and ended by Enter in the card-number mode on
 //                      a store of 1,000,000 cards and members (the candidate query, the
-//                      card loaded, tax and total, the member's fields and photo)
-//   BM_CardCandidates  the candidate query of that entry alone, next to
-//   BM_CardSeekRawSqlite  the same statement through sqlite3 itself
+//                      card loaded, tax and total, the member's fields and photo), side by
+//                      side with the entry's reads as prepared sqlite3 statements
+//   BM_CardCandidates  the candidate query of that entry alone, side by side (bench_pair.h)
+//                      with the same statement through sqlite3 itself
 // The big store is the shops' store of bench_sale.h, which the goods tiles' benchmark
 // shares; it is built once and kept in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-shop1-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try. No run
 // waits on a message box: one that comes up stops the run with its text.
+#include "bench_pair.h"
 #include "bench_sale.h"
 #include "bench_store.h"
 #include "core/globals.h"
@@ -177,13 +180,42 @@ void BM_RingUpBarcode(benchmark::State& state)
         state.SkipWithError("the barcodes were not found");
         return;
     }
+    // The twin: the entry's two reads of the goods, as prepared sqlite3 statements (the
+    // code that misses, then the barcode).
+    sqlite3* raw = bench::openRaw(big.dir + "/data/st.db", SQLITE_OPEN_READONLY);
+    const std::string fields =
+        "SELECT goodno, goodname, spec, stocks, listprice, cost, scost, unit, kindno, photopath, "
+        "sgoodno, gbarcode, model, size1, datadate, stopmark, pointtype, pointqty, pgoodno, "
+        "repeat, ckindno, effdays FROM goods WHERE ";
+    sqlite3_stmt* byCode = bench::prepare(raw, fields + "goodno = ? LIMIT 1");
+    sqlite3_stmt* byBarcode = bench::prepare(raw, fields + "gbarcode = ? LIMIT 1");
+    bench::SideBySide pair(state);
+    bool added = false;
     for (auto _ : state) {
-        scan();
-        state.PauseTiming();
-        form->lines().remove(); // back to 20 lines
-        state.ResumeTiming();
+        const std::string code = barcode((n * 7919) % rows());
+        const auto ours = [&] {
+            scan();
+            added = true;
+        };
+        const auto twin = [&] {
+            bench::bindText(byCode, 1, code);
+            bench::bindText(byBarcode, 1, code);
+            if (bench::stepAll(byCode) + bench::stepAll(byBarcode) != 1)
+                state.SkipWithError("the barcode was not found");
+        };
+        const bool ok = pair.round(ours, twin, [&] {
+            if (added) {
+                form->lines().remove(); // back to 20 lines
+                added = false;
+            }
+        });
+        if (!ok || boxes.stopped(state))
+            break;
     }
     state.counters["lines"] = form->lines().rowCount();
+    sqlite3_finalize(byCode);
+    sqlite3_finalize(byBarcode);
+    sqlite3_close(raw);
     form.reset();
     core::setMark(core::marks::cust_display_on, QStringLiteral("0"));
     db::setDefaultConnection(nullptr);
@@ -223,17 +255,56 @@ void BM_IdentifyCard(benchmark::State& state)
     db::setDefaultConnection(database::openDatabases(dir));
     std::unique_ptr<counter::Output4> form(counter::Output4::create());
     QLineEdit* box = form->inputBox();
+    // The twin: the entry's reads, each once, as prepared sqlite3 statements: the
+    // candidates, the card, the member's fields, the card's end date and points, the
+    // member's photo.
+    sqlite3* raw = bench::openRaw(dir + "/data/mp.db", SQLITE_OPEN_READONLY);
+    sqlite3_exec(raw, ("ATTACH '" + dir + "/data/st.db' AS st").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* candidates = bench::prepare(
+        raw, "SELECT v.vipno, v.ctmno, v.issueday, v.batvdate, v.eatvdate, v.pointqty, "
+             "v.losemark, coalesce(c.ctmname, ''), coalesce(c.tel1, ''), coalesce(c.addressc, "
+             "'') FROM vipcnast v LEFT JOIN ctm c ON c.ctmno = v.ctmno WHERE v.losemark = 0 AND "
+             "v.vipno = ? AND v.ctmno <> '' ORDER BY v.vipno, v.rowid");
+    sqlite3_stmt* cardRow = bench::prepare(
+        raw, "SELECT ctmno, pointqty FROM vipcnast WHERE vipno = ? AND losemark = 0");
+    sqlite3_stmt* member = bench::prepare(
+        raw, "SELECT ctmname, tel1, mobtel, ctmkname, attention FROM ctm WHERE ctmno = ?");
+    sqlite3_stmt* end =
+        bench::prepare(raw, "SELECT eatvdate, pointqty FROM vipcnast WHERE vipno = ?");
+    sqlite3_stmt* photo = bench::prepare(raw, "SELECT photo01 FROM ctm WHERE ctmno = ?");
+    bench::SideBySide pair(state);
     long long n = 0;
     for (auto _ : state) {
         const std::string card = cardNumber((n++ * 7919) % rows());
-        box->setText(QString::fromStdString(card));
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(box, &press);
-        if (form->header().text("vipno") != card) {
-            state.SkipWithError("the card was not identified");
+        const auto ours = [&] {
+            box->setText(QString::fromStdString(card));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+            if (form->header().text("vipno") != card)
+                state.SkipWithError("the card was not identified");
+        };
+        const auto twin = [&] {
+            for (sqlite3_stmt* q : {candidates, end}) {
+                bench::bindText(q, 1, card);
+                if (bench::stepAll(q) != 1)
+                    state.SkipWithError("the card was not found");
+            }
+            std::string ctmno;
+            bench::bindText(cardRow, 1, card);
+            if (sqlite3_step(cardRow) == SQLITE_ROW)
+                ctmno = reinterpret_cast<const char*>(sqlite3_column_text(cardRow, 0));
+            sqlite3_reset(cardRow);
+            for (sqlite3_stmt* q : {member, photo}) {
+                bench::bindText(q, 1, ctmno);
+                bench::stepAll(q);
+            }
+        };
+        if (!pair.round(ours, twin))
             break;
-        }
     }
+    for (sqlite3_stmt* q : {candidates, cardRow, member, end, photo})
+        sqlite3_finalize(q);
+    sqlite3_close(raw);
     form.reset();
     db::setDefaultConnection(nullptr);
 }
@@ -241,23 +312,8 @@ BENCHMARK(BM_IdentifyCard)->Unit(benchmark::kMicrosecond);
 
 void BM_CardCandidates(benchmark::State& state)
 {
-    auto c = database::openDatabases(cardsStore());
-    long long n = 0;
-    for (auto _ : state) {
-        const auto found = counter::localCandidates(*c, counter::LookupMode::Card,
-                                                    cardNumber((n++ * 7919) % rows()));
-        if (found.size() != 1) {
-            state.SkipWithError("no candidate");
-            break;
-        }
-        benchmark::DoNotOptimize(found);
-    }
-}
-BENCHMARK(BM_CardCandidates)->Unit(benchmark::kMicrosecond);
-
-void BM_CardSeekRawSqlite(benchmark::State& state)
-{
     const std::string dir = cardsStore();
+    auto c = database::openDatabases(dir);
     sqlite3* raw = bench::openRaw(dir + "/data/mp.db", SQLITE_OPEN_READONLY);
     sqlite3_exec(raw, ("ATTACH '" + dir + "/data/st.db' AS st").c_str(), nullptr, nullptr, nullptr);
     sqlite3_stmt* q = nullptr;
@@ -272,18 +328,28 @@ void BM_CardSeekRawSqlite(benchmark::State& state)
         sqlite3_close(raw);
         return;
     }
+    bench::SideBySide pair(state);
     long long n = 0;
     for (auto _ : state) {
-        bench::bindText(q, 1, cardNumber((n++ * 7919) % rows()));
-        if (bench::stepAll(q) != 1) {
-            state.SkipWithError("no candidate");
+        const std::string card = cardNumber((n++ * 7919) % rows());
+        const auto ours = [&] {
+            const auto found = counter::localCandidates(*c, counter::LookupMode::Card, card);
+            if (found.size() != 1)
+                state.SkipWithError("no candidate");
+            benchmark::DoNotOptimize(found);
+        };
+        const auto twin = [&] {
+            bench::bindText(q, 1, card);
+            if (bench::stepAll(q) != 1)
+                state.SkipWithError("no candidate");
+        };
+        if (!pair.round(ours, twin))
             break;
-        }
     }
     sqlite3_finalize(q);
     sqlite3_close(raw);
 }
-BENCHMARK(BM_CardSeekRawSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CardCandidates)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,10 +1,12 @@
 // Speed of taking a document number on the embedded store:
 //   BM_TakeBillNumber      a bill number taken under the counter's file lock, in a
-//                          transaction of its own (serial counter of the sales database)
+//                          transaction of its own (serial counter of the sales database),
+//                          side by side (bench_pair.h) with the storage work alone: one read
+//                          and one update of the counter row committed through raw sqlite3
+//                          statements, no lock, on a store of its own
 //   BM_TakeBillNumberByDay the same from the per-day counter
-//   BM_RawCounterCommit    the storage work alone: one read and one update of the counter
-//                          row committed through raw sqlite3 statements, no lock
 //   BM_PeekBillNumber      a peek (one read, nothing locked or written)
+#include "bench_pair.h"
 #include "core/docnumbers.h"
 #include "database/creation_programs.h"
 #include "database/definitions.h"
@@ -42,15 +44,42 @@ struct CounterStore {
 void BM_TakeBillNumber(benchmark::State& state)
 {
     CounterStore s;
+    CounterStore rawStore;
+    rawStore.conn->exec("INSERT INTO seqno (outseqno) VALUES ('A00000')");
+    sqlite3* h = db::sqliteHandle(*rawStore.conn);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT outseqno FROM st.seqno", -1, &read, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(h, "UPDATE st.seqno SET outseqno = ?", -1, &write, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(h));
+    bench::SideBySide pair(state);
+    int serial = 0;
     for (auto _ : state) {
-        const QString n = core::getbotno(*s.conn, "seqno", "outseqno", "A", u'1');
-        if (n.isEmpty())
-            state.SkipWithError("no number");
-        benchmark::DoNotOptimize(n);
-        // keep the serial below its end however long the run
-        if (n == QStringLiteral("A99999"))
-            s.conn->exec("UPDATE seqno SET outseqno = ''");
+        const auto ours = [&] {
+            const QString n = core::getbotno(*s.conn, "seqno", "outseqno", "A", u'1');
+            if (n.isEmpty())
+                state.SkipWithError("no number");
+            benchmark::DoNotOptimize(n);
+            // keep the serial below its end however long the run
+            if (n == QStringLiteral("A99999"))
+                s.conn->exec("UPDATE seqno SET outseqno = ''");
+        };
+        const auto twin = [&] {
+            sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_step(read);
+            benchmark::DoNotOptimize(sqlite3_column_text(read, 0));
+            sqlite3_reset(read);
+            const std::string n = "A" + std::to_string(100000 + (++serial % 99999)).substr(1);
+            sqlite3_bind_text(write, 1, n.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(write);
+            sqlite3_reset(write);
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        };
+        if (!pair.round(ours, twin))
+            break;
     }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
 }
 BENCHMARK(BM_TakeBillNumber)->Unit(benchmark::kMicrosecond);
 
@@ -71,33 +100,6 @@ void BM_TakeBillNumberByDay(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TakeBillNumberByDay)->Unit(benchmark::kMicrosecond);
-
-void BM_RawCounterCommit(benchmark::State& state)
-{
-    CounterStore s;
-    s.conn->exec("INSERT INTO seqno (outseqno) VALUES ('A00000')");
-    sqlite3* h = db::sqliteHandle(*s.conn);
-    sqlite3_stmt* read = nullptr;
-    sqlite3_stmt* write = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT outseqno FROM st.seqno", -1, &read, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(h, "UPDATE st.seqno SET outseqno = ?", -1, &write, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(h));
-    int serial = 0;
-    for (auto _ : state) {
-        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_step(read);
-        benchmark::DoNotOptimize(sqlite3_column_text(read, 0));
-        sqlite3_reset(read);
-        const std::string n = "A" + std::to_string(100000 + (++serial % 99999)).substr(1);
-        sqlite3_bind_text(write, 1, n.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(write);
-        sqlite3_reset(write);
-        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    sqlite3_finalize(read);
-    sqlite3_finalize(write);
-}
-BENCHMARK(BM_RawCounterCommit)->Unit(benchmark::kMicrosecond);
 
 void BM_PeekBillNumber(benchmark::State& state)
 {

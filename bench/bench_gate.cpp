@@ -1,11 +1,12 @@
 // The door's decision at the size of a large membership: 1,000,000 members with a card each
 // and 5,000,000 visits on the embedded store. Each run judges a timed card's entry request
 // and another timed card's exit request (its open visit, the day before looked at, its
-// peak row), nothing written, beside its raw twin, the same indexed SELECTs through plain
-// prepared sqlite3 statements on the same files:
-//   BM_GateAdmit / BM_GateAdmitRawSqlite
+// peak row), nothing written, side by side with its raw twin, the same indexed SELECTs
+// through plain prepared sqlite3 statements on the same files (bench_pair.h):
+//   BM_GateAdmit
 // The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-gate-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
+#include "bench_pair.h"
 #include "bench_store.h"
 #include "booking/gateevent.h"
 #include "booking/settings_positions.h"
@@ -122,33 +123,6 @@ long long evenCard(long long i)
 void BM_GateAdmit(benchmark::State& state)
 {
     Store& s = store();
-    long long i = 0;
-    for (auto _ : state) {
-        const long long n = evenCard(i++);
-        booking::GateEvent in;
-        in.card = QString::fromStdString(card(n));
-        in.mode = booking::GateMode::Automatic;
-        in.letter = QLatin1Char('A');
-        in.date = kToday;
-        in.minute = 17 * 60;
-        booking::GateEvent out = in;
-        out.card = QString::fromStdString(card(n + 1));
-        out.letter = QLatin1Char('B');
-        const auto a = booking::gatejudge(*s.conn, in);
-        const auto b = booking::gatejudge(*s.conn, out);
-        if (!a.accepted || !b.accepted || b.display.charge.isZero()) {
-            state.SkipWithError("the entry or the exit was refused");
-            break;
-        }
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-    }
-}
-BENCHMARK(BM_GateAdmit);
-
-void BM_GateAdmitRawSqlite(benchmark::State& state)
-{
-    store();
     sqlite3_stmt* cardQuery = prepare(
         state, "SELECT v.vipno, v.ctmno, v.pointqty, v.vipkind, coalesce(m.ctmname, ''), "
                "coalesce(m.photo01, '') FROM vipcnast v LEFT JOIN st.ctm m ON m.ctmno = v.ctmno "
@@ -160,40 +134,61 @@ void BM_GateAdmitRawSqlite(benchmark::State& state)
                                              "ORDER BY monthno, line_no LIMIT 1");
     const std::string today = "2024-12-01";
     const std::string before = "2024-11-30";
+    bench::SideBySide pair(state);
     long long i = 0;
     for (auto _ : state) {
         const long long n = evenCard(i++);
-        int found = 0;
-        for (const long long c : {n, n + 1}) {
-            bench::bindText(cardQuery, 1, card(c));
-            bench::bindText(cardQuery, 2, today);
-            bench::bindText(cardQuery, 3, today);
-            found += bench::stepAll(cardQuery);
-        }
-        // The entry: no open visit today.
-        bench::bindText(openQuery, 1, card(n));
-        bench::bindText(openQuery, 2, today);
-        bench::bindText(openQuery, 3, today);
-        found += bench::stepAll(openQuery);
-        // The exit: its open visit, looked for by the test and by the close, and its peak row.
-        for (int twice = 0; twice < 2; ++twice) {
-            bench::bindText(openQuery, 1, card(n + 1));
+        const auto ours = [&] {
+            booking::GateEvent in;
+            in.card = QString::fromStdString(card(n));
+            in.mode = booking::GateMode::Automatic;
+            in.letter = QLatin1Char('A');
+            in.date = kToday;
+            in.minute = 17 * 60;
+            booking::GateEvent out = in;
+            out.card = QString::fromStdString(card(n + 1));
+            out.letter = QLatin1Char('B');
+            const auto a = booking::gatejudge(*s.conn, in);
+            const auto b = booking::gatejudge(*s.conn, out);
+            if (!a.accepted || !b.accepted || b.display.charge.isZero())
+                state.SkipWithError("the entry or the exit was refused");
+            benchmark::DoNotOptimize(a);
+            benchmark::DoNotOptimize(b);
+        };
+        const auto twin = [&] {
+            int found = 0;
+            for (const long long c : {n, n + 1}) {
+                bench::bindText(cardQuery, 1, card(c));
+                bench::bindText(cardQuery, 2, today);
+                bench::bindText(cardQuery, 3, today);
+                found += bench::stepAll(cardQuery);
+            }
+            // The entry: no open visit today.
+            bench::bindText(openQuery, 1, card(n));
             bench::bindText(openQuery, 2, today);
-            bench::bindText(openQuery, 3, before);
+            bench::bindText(openQuery, 3, today);
             found += bench::stepAll(openQuery);
-        }
-        bench::bindText(peakQuery, 1, today);
-        found += bench::stepAll(peakQuery);
-        if (found != 5) {
-            state.SkipWithError("the rows were not found");
+            // The exit: its open visit, looked for by the test and by the close, and its peak
+            // row.
+            for (int twice = 0; twice < 2; ++twice) {
+                bench::bindText(openQuery, 1, card(n + 1));
+                bench::bindText(openQuery, 2, today);
+                bench::bindText(openQuery, 3, before);
+                found += bench::stepAll(openQuery);
+            }
+            bench::bindText(peakQuery, 1, today);
+            found += bench::stepAll(peakQuery);
+            if (found != 5)
+                state.SkipWithError("the rows were not found");
+        };
+        if (!pair.round(ours, twin))
             break;
-        }
     }
     sqlite3_finalize(cardQuery);
     sqlite3_finalize(openQuery);
     sqlite3_finalize(peakQuery);
 }
-BENCHMARK(BM_GateAdmitRawSqlite);
+BENCHMARK(BM_GateAdmit);
 
 } // namespace
 

@@ -1,12 +1,13 @@
 // Goods look-ups at the size of a large catalogue: 1,000,000 goods on the embedded store.
-// Each look-up stands next to its raw twin, the same indexed SELECT through a plain
-// prepared sqlite3 statement on the same file:
-//   BM_GoodsByCode / BM_GoodsByCodeRawSqlite         an item by its code (tag goodn)
-//   BM_GoodsByBarcode / BM_GoodsByBarcodeRawSqlite   an item by its barcode (tag goodbc)
+// Each look-up is measured side by side with its raw twin, the same indexed SELECT through
+// a plain prepared sqlite3 statement on the same file (bench_pair.h):
+//   BM_GoodsByCode                                   an item by its code (tag goodn)
+//   BM_GoodsByBarcode                                an item by its barcode (tag goodbc)
 //   BM_SeekgoodFirst30                               the goods picker's view opened from a
 //                                                    blank start key, its first 30 rows read
 // The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-goods-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
+#include "bench_pair.h"
 #include "bench_store.h"
 #include "database/databases.h"
 #include "masters/goods.h"
@@ -83,7 +84,11 @@ constexpr const char* kFields =
     "gbarcode, model, size1, datadate, stopmark, pointtype, pointqty, pgoodno, repeat, ckindno, "
     "effdays";
 
-void rawLookup(benchmark::State& state, const char* field, std::string (*key)(long long))
+// An item looked up by `field` through `ours`, side by side with the same indexed SELECT on
+// a prepared sqlite3 statement.
+template <class Ours>
+void lookupPair(benchmark::State& state, const char* field, std::string (*key)(long long),
+                Ours ours)
 {
     Store& s = store();
     const std::string sql =
@@ -93,58 +98,39 @@ void rawLookup(benchmark::State& state, const char* field, std::string (*key)(lo
         state.SkipWithError(sqlite3_errmsg(s.raw));
         return;
     }
+    bench::SideBySide pair(state);
     long long i = 0;
     for (auto _ : state) {
         const std::string k = key((i++ * 7919) % rows());
-        sqlite3_bind_text(q, 1, k.c_str(), int(k.size()), SQLITE_TRANSIENT);
-        bench::stepAll(q); // the row as the look-up reads it: every column's value
+        const auto mine = [&] {
+            const auto r = ours(*s.conn, QString::fromStdString(k));
+            if (r.status != masters::GoodsFound::Found)
+                state.SkipWithError("not found");
+            benchmark::DoNotOptimize(r);
+        };
+        const auto twin = [&] {
+            sqlite3_bind_text(q, 1, k.c_str(), int(k.size()), SQLITE_TRANSIENT);
+            bench::stepAll(q); // the row as the look-up reads it: every column's value
+        };
+        if (!pair.round(mine, twin))
+            break;
     }
     sqlite3_finalize(q);
 }
 
 void BM_GoodsByCode(benchmark::State& state)
 {
-    Store& s = store();
-    long long i = 0;
-    for (auto _ : state) {
-        const auto r =
-            masters::goodsByCode(*s.conn, QString::fromStdString(code((i++ * 7919) % rows())));
-        if (r.status != masters::GoodsFound::Found) {
-            state.SkipWithError("not found");
-            break;
-        }
-        benchmark::DoNotOptimize(r);
-    }
+    lookupPair(state, "goodno", &code,
+               [](Connection& c, const QString& k) { return masters::goodsByCode(c, k); });
 }
 BENCHMARK(BM_GoodsByCode);
 
-void BM_GoodsByCodeRawSqlite(benchmark::State& state)
-{
-    rawLookup(state, "goodno", &code);
-}
-BENCHMARK(BM_GoodsByCodeRawSqlite);
-
 void BM_GoodsByBarcode(benchmark::State& state)
 {
-    Store& s = store();
-    long long i = 0;
-    for (auto _ : state) {
-        const auto r = masters::goodsByBarcode(
-            *s.conn, QString::fromStdString(barcode((i++ * 7919) % rows())));
-        if (r.status != masters::GoodsFound::Found) {
-            state.SkipWithError("not found");
-            break;
-        }
-        benchmark::DoNotOptimize(r);
-    }
+    lookupPair(state, "gbarcode", &barcode,
+               [](Connection& c, const QString& k) { return masters::goodsByBarcode(c, k); });
 }
 BENCHMARK(BM_GoodsByBarcode);
-
-void BM_GoodsByBarcodeRawSqlite(benchmark::State& state)
-{
-    rawLookup(state, "gbarcode", &barcode);
-}
-BENCHMARK(BM_GoodsByBarcodeRawSqlite);
 
 // The goods picker opening: its view from 20 blanks, the first 30 rows in MACHINE order.
 void BM_SeekgoodFirst30(benchmark::State& state)

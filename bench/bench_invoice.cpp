@@ -1,8 +1,10 @@
 // Speed of taking an invoice number on the embedded store:
 //   BM_TakeInvoiceNumber   a number taken from the roll under the roll table's file lock, in
-//                          a transaction of its own (read, take, write of the roll row)
-//   BM_RawRollCommit       the storage work alone: one read and one update of the same roll
-//                          row committed through raw sqlite3 statements, no lock
+//                          a transaction of its own (read, take, write of the roll row),
+//                          side by side (bench_pair.h) with the storage work alone: one read
+//                          and one update of the same roll row committed through raw sqlite3
+//                          statements, no lock, on a store of its own
+#include "bench_pair.h"
 #include "database/creation_programs.h"
 #include "database/definitions.h"
 #include "ledger/invoiceno.h"
@@ -48,20 +50,8 @@ struct RollStore {
 void BM_TakeInvoiceNumber(benchmark::State& state)
 {
     RollStore s;
-    for (auto _ : state) {
-        const auto n =
-            ledger::getrecp(*s.conn, "recpseq", "nowcount2", "rphead2", "1", "", 2, "R00001");
-        if (!n || *n == ledger::kNoData)
-            state.SkipWithError("no number");
-        benchmark::DoNotOptimize(n);
-    }
-}
-BENCHMARK(BM_TakeInvoiceNumber)->Unit(benchmark::kMicrosecond);
-
-void BM_RawRollCommit(benchmark::State& state)
-{
-    RollStore s;
-    sqlite3* h = db::sqliteHandle(*s.conn);
+    RollStore rawStore;
+    sqlite3* h = db::sqliteHandle(*rawStore.conn);
     sqlite3_stmt* read = nullptr;
     sqlite3_stmt* write = nullptr;
     if (sqlite3_prepare_v2(h,
@@ -73,23 +63,35 @@ void BM_RawRollCommit(benchmark::State& state)
                            "WHERE tradeno = 'R00001'",
                            -1, &write, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(h));
+    bench::SideBySide pair(state);
     long long serial = 0;
     for (auto _ : state) {
-        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_step(read);
-        benchmark::DoNotOptimize(sqlite3_column_text(read, 7));
-        sqlite3_reset(read);
-        const std::string n = std::to_string(100000000 + (++serial % 99999999)).substr(1);
-        sqlite3_bind_text(write, 1, n.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(write, 2, n.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(write);
-        sqlite3_reset(write);
-        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        const auto ours = [&] {
+            const auto n =
+                ledger::getrecp(*s.conn, "recpseq", "nowcount2", "rphead2", "1", "", 2, "R00001");
+            if (!n || *n == ledger::kNoData)
+                state.SkipWithError("no number");
+            benchmark::DoNotOptimize(n);
+        };
+        const auto twin = [&] {
+            sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_step(read);
+            benchmark::DoNotOptimize(sqlite3_column_text(read, 7));
+            sqlite3_reset(read);
+            const std::string n = std::to_string(100000000 + (++serial % 99999999)).substr(1);
+            sqlite3_bind_text(write, 1, n.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(write, 2, n.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(write);
+            sqlite3_reset(write);
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        };
+        if (!pair.round(ours, twin))
+            break;
     }
     sqlite3_finalize(read);
     sqlite3_finalize(write);
 }
-BENCHMARK(BM_RawRollCommit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TakeInvoiceNumber)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

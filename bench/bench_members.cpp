@@ -1,14 +1,14 @@
 // Member look-ups at the size of a large membership: 1,000,000 members with a card each on
-// the embedded store. Each look-up stands next to its raw twin, the same SELECTs through
-// plain prepared sqlite3 statements on the same files:
-//   BM_MemberByCard / BM_MemberByCardRawSqlite     the card by its number (not lost), then
-//                                                  its member by number
-//   BM_MemberByPhone / BM_MemberByPhoneRawSqlite   the member query's phone criterion over
-//                                                  tel1, fax1 and mobtel, by member number
+// the embedded store. Each look-up is measured side by side with its raw twin, the same
+// SELECTs through plain prepared sqlite3 statements on the same files (bench_pair.h):
+//   BM_MemberByCard      the card by its number (not lost), then its member by number
+//   BM_MemberByPhone     the member query's phone criterion over tel1, fax1 and mobtel, by
+//                        member number
 //   BM_SeekctmFirst30                              the member picker's view opened from a
 //                                                  blank start number, its first 30 rows read
 // The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-members-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
+#include "bench_pair.h"
 #include "bench_store.h"
 #include "database/databases.h"
 #include "members/lookups.h"
@@ -100,21 +100,6 @@ sqlite3_stmt* prepare(benchmark::State& state, const std::string& sql)
 void BM_MemberByCard(benchmark::State& state)
 {
     Store& s = store();
-    long long i = 0;
-    for (auto _ : state) {
-        const auto r =
-            members::cardAndMember(*s.conn, QString::fromStdString(card((i++ * 7919) % rows())));
-        if (!r.member) {
-            state.SkipWithError("no member");
-            break;
-        }
-        benchmark::DoNotOptimize(r);
-    }
-}
-BENCHMARK(BM_MemberByCard);
-
-void BM_MemberByCardRawSqlite(benchmark::State& state)
-{
     sqlite3_stmt* cardQuery = prepare(
         state, "SELECT * FROM vipcnast WHERE vipno = ? AND losemark <> 1 ORDER BY rowid LIMIT 1");
     sqlite3_stmt* memberQuery =
@@ -122,70 +107,75 @@ void BM_MemberByCardRawSqlite(benchmark::State& state)
     if (!cardQuery || !memberQuery)
         return;
     const int owner = 9; // vipcnast.ctmno
+    bench::SideBySide pair(state);
     long long i = 0;
     for (auto _ : state) {
-        bench::bindText(cardQuery, 1, card((i++ * 7919) % rows()));
-        std::string ctmno;
-        if (sqlite3_step(cardQuery) == SQLITE_ROW) {
-            // Every column's value, as the look-up reads the row.
-            for (int c = 0; c < sqlite3_column_count(cardQuery); ++c) {
-                if (sqlite3_column_type(cardQuery, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(std::string(
-                        reinterpret_cast<const char*>(sqlite3_column_text(cardQuery, c)),
-                        std::size_t(sqlite3_column_bytes(cardQuery, c))));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(cardQuery, c));
+        const std::string number = card((i++ * 7919) % rows());
+        const auto ours = [&] {
+            const auto r = members::cardAndMember(*s.conn, QString::fromStdString(number));
+            if (!r.member)
+                state.SkipWithError("no member");
+            benchmark::DoNotOptimize(r);
+        };
+        const auto twin = [&] {
+            bench::bindText(cardQuery, 1, number);
+            std::string ctmno;
+            if (sqlite3_step(cardQuery) == SQLITE_ROW) {
+                // Every column's value, as the look-up reads the row.
+                for (int c = 0; c < sqlite3_column_count(cardQuery); ++c) {
+                    if (sqlite3_column_type(cardQuery, c) == SQLITE_TEXT)
+                        benchmark::DoNotOptimize(std::string(
+                            reinterpret_cast<const char*>(sqlite3_column_text(cardQuery, c)),
+                            std::size_t(sqlite3_column_bytes(cardQuery, c))));
+                    else
+                        benchmark::DoNotOptimize(sqlite3_column_double(cardQuery, c));
+                }
+                ctmno = reinterpret_cast<const char*>(sqlite3_column_text(cardQuery, owner));
             }
-            ctmno = reinterpret_cast<const char*>(sqlite3_column_text(cardQuery, owner));
-        }
-        sqlite3_reset(cardQuery);
-        bench::bindText(memberQuery, 1, ctmno);
-        if (bench::stepAll(memberQuery) != 1) {
-            state.SkipWithError("no member");
+            sqlite3_reset(cardQuery);
+            bench::bindText(memberQuery, 1, ctmno);
+            if (bench::stepAll(memberQuery) != 1)
+                state.SkipWithError("no member");
+        };
+        if (!pair.round(ours, twin))
             break;
-        }
     }
     sqlite3_finalize(cardQuery);
     sqlite3_finalize(memberQuery);
 }
-BENCHMARK(BM_MemberByCardRawSqlite);
+BENCHMARK(BM_MemberByCard);
 
 void BM_MemberByPhone(benchmark::State& state)
 {
     Store& s = store();
-    long long i = 0;
-    for (auto _ : state) {
-        const QStringList found =
-            members::membersByPhone(*s.conn, QString::fromStdString(mobile((i++ * 7919) % rows())));
-        if (found.size() != 1) {
-            state.SkipWithError("not one member");
-            break;
-        }
-        benchmark::DoNotOptimize(found);
-    }
-}
-BENCHMARK(BM_MemberByPhone)->Unit(benchmark::kMillisecond);
-
-void BM_MemberByPhoneRawSqlite(benchmark::State& state)
-{
     sqlite3_stmt* q = prepare(state, "SELECT ctmno FROM ctm WHERE (instr(tel1, ?) > 0 OR "
                                      "instr(fax1, ?) > 0 OR instr(mobtel, ?) > 0) ORDER BY ctmno "
                                      "COLLATE MACHINE, rowid");
     if (!q)
         return;
+    bench::SideBySide pair(state);
     long long i = 0;
     for (auto _ : state) {
         const std::string phone = mobile((i++ * 7919) % rows());
-        for (int p = 1; p <= 3; ++p)
-            bench::bindText(q, p, phone);
-        if (bench::stepAll(q) != 1) {
-            state.SkipWithError("not one member");
+        const auto ours = [&] {
+            const QStringList found =
+                members::membersByPhone(*s.conn, QString::fromStdString(phone));
+            if (found.size() != 1)
+                state.SkipWithError("not one member");
+            benchmark::DoNotOptimize(found);
+        };
+        const auto twin = [&] {
+            for (int p = 1; p <= 3; ++p)
+                bench::bindText(q, p, phone);
+            if (bench::stepAll(q) != 1)
+                state.SkipWithError("not one member");
+        };
+        if (!pair.round(ours, twin))
             break;
-        }
     }
     sqlite3_finalize(q);
 }
-BENCHMARK(BM_MemberByPhoneRawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberByPhone)->Unit(benchmark::kMillisecond);
 
 // The member picker opening: its view from a blank start number, the first 30 rows.
 void BM_SeekctmFirst30(benchmark::State& state)

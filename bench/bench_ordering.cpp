@@ -3,9 +3,11 @@
 //                         promotion kinds switched on and no promotion row of the item
 //                         (the flags, the category, the goods, the five promotion reads, the
 //                         parts' work table, the line, the totals and the grid)
-//   BM_ItemTouchRawReads  the same reads as raw prepared sqlite3 statements
+//                         side by side (bench_pair.h) with the same reads as raw prepared
+//                         sqlite3 statements
 // The aim: the touch within twice its raw reads. A menu of 1,000 items with 100 rows in
 // each promotion table for other items, built once and kept in $XDG_CACHE_HOME (or /tmp).
+#include "bench_pair.h"
 #include "bench_sale.h"
 #include "bench_store.h"
 #include "core/settings_catalogue.h"
@@ -63,29 +65,6 @@ void BM_ItemTouch(benchmark::State& state)
     const std::string dir = setUp();
     db::setDefaultConnection(database::openDatabases(dir));
     ordering::ensureTsDatabase(db::defaultConnection());
-    {
-        ordering::Tsorder host(nullptr, {QStringLiteral("B1")});
-        host.buttons(ordering::Grid::Menu)[0]->shape1()->click();
-        auto* item = host.buttons(ordering::Grid::Item)[0];
-        for (int i = 0; i < 30; ++i)
-            item->shape1()->click();
-        db::View& lines = host.lines();
-        for (auto _ : state) {
-            item->shape1()->click();
-            state.PauseTiming();
-            lines.last();
-            lines.remove(); // back to 30 lines
-            state.ResumeTiming();
-        }
-        state.counters["lines"] = lines.rowCount();
-    }
-    db::setDefaultConnection(nullptr);
-}
-BENCHMARK(BM_ItemTouch)->Unit(benchmark::kMicrosecond);
-
-void BM_ItemTouchRawReads(benchmark::State& state)
-{
-    const std::string dir = setUp();
     sqlite3* ts = bench::openRaw(dir + "/data/ts.db", SQLITE_OPEN_READONLY);
     sqlite3* st = bench::openRaw(dir + "/data/st.db", SQLITE_OPEN_READONLY);
     auto prepare = [](sqlite3* db, const char* sql) {
@@ -93,7 +72,7 @@ void BM_ItemTouchRawReads(benchmark::State& state)
         sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
         return s;
     };
-    sqlite3_stmt* item =
+    sqlite3_stmt* itemRow =
         prepare(ts, "SELECT * FROM tsmmg WHERE tsmno = ? AND kpkno = 1 AND pkno = 1 LIMIT 1");
     sqlite3_stmt* cat = prepare(ts, "SELECT * FROM tsmmk WHERE tsmno = ? AND pkno = 1 LIMIT 1");
     sqlite3_stmt* goods = prepare(st, "SELECT * FROM goods WHERE goodno = ? LIMIT 1");
@@ -101,26 +80,51 @@ void BM_ItemTouchRawReads(benchmark::State& state)
     for (const char* t : {"promotion3", "promotion1", "promotion2", "promotion4", "promotion5"})
         promos.push_back(prepare(
             ts, (std::string("SELECT * FROM ") + t + " WHERE tsmno = ? AND gpkno = 1").c_str()));
-    for (auto _ : state) {
-        for (sqlite3_stmt* s : {item, cat}) {
-            bench::bindText(s, 1, "A");
-            bench::stepAll(s);
+    {
+        ordering::Tsorder host(nullptr, {QStringLiteral("B1")});
+        host.buttons(ordering::Grid::Menu)[0]->shape1()->click();
+        auto* item = host.buttons(ordering::Grid::Item)[0];
+        for (int i = 0; i < 30; ++i)
+            item->shape1()->click();
+        db::View& lines = host.lines();
+        bench::SideBySide pair(state);
+        bool added = false;
+        for (auto _ : state) {
+            const auto ours = [&] {
+                item->shape1()->click();
+                added = true;
+            };
+            const auto twin = [&] {
+                for (sqlite3_stmt* s : {itemRow, cat}) {
+                    bench::bindText(s, 1, "A");
+                    bench::stepAll(s);
+                }
+                bench::bindText(goods, 1, "G00001");
+                bench::stepAll(goods);
+                for (sqlite3_stmt* s : promos) {
+                    bench::bindText(s, 1, "A");
+                    bench::stepAll(s);
+                }
+            };
+            pair.round(ours, twin, [&] {
+                if (added) {
+                    lines.last();
+                    lines.remove(); // back to 30 lines
+                    added = false;
+                }
+            });
         }
-        bench::bindText(goods, 1, "G00001");
-        bench::stepAll(goods);
-        for (sqlite3_stmt* s : promos) {
-            bench::bindText(s, 1, "A");
-            bench::stepAll(s);
-        }
+        state.counters["lines"] = lines.rowCount();
     }
     for (sqlite3_stmt* s : promos)
         sqlite3_finalize(s);
-    for (sqlite3_stmt* s : {item, cat, goods})
+    for (sqlite3_stmt* s : {itemRow, cat, goods})
         sqlite3_finalize(s);
     sqlite3_close(ts);
     sqlite3_close(st);
+    db::setDefaultConnection(nullptr);
 }
-BENCHMARK(BM_ItemTouchRawReads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ItemTouch)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -6,13 +6,14 @@
 //                              appended through the open sale and the totals
 //   BM_ListPriceTouch          the same touch at the list price, so the last price's share
 //                              of a touch shows
-//   BM_LastPriceRead           the tile's own read of the member's last price
-//   BM_LastPriceReadRawSqlite  its raw twin: the member's bills through outp by ctmno, their
-//                              line of the goods by opitemn, newest first, in a plain
-//                              prepared sqlite3 statement on the same file
+//   BM_LastPriceRead           the tile's own read of the member's last price, side by side
+//                              (bench_pair.h) with its raw twin: the member's bills through
+//                              outp by ctmno, their line of the goods by opitemn, newest
+//                              first, in a plain prepared sqlite3 statement on the same file
 // The read must stay within 1.5 x of its twin and never scan opitem. The store is built
 // once and kept in $XDG_CACHE_HOME (or /tmp) under memberpos-bench-promo1-<rows>;
 // MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
+#include "bench_pair.h"
 #include "bench_sale.h"
 #include "bench_store.h"
 #include "core/globals.h"
@@ -141,15 +142,6 @@ void BM_LastPriceRead(benchmark::State& state)
     bench::blankSettings(dir);
     auto c = database::openDatabases(dir);
     const QString member = QString::fromStdString(busyMember());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            tiles::local::lastPrice(*c, QString::fromLatin1(kTheirGoods), member));
-}
-BENCHMARK(BM_LastPriceRead)->Unit(benchmark::kMicrosecond);
-
-void BM_LastPriceReadRawSqlite(benchmark::State& state)
-{
-    const std::string dir = storeDir();
     sqlite3* raw = bench::openRaw(dir + "/data/st.db", SQLITE_OPEN_READONLY);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(raw,
@@ -157,15 +149,23 @@ void BM_LastPriceReadRawSqlite(benchmark::State& state)
                        "AND i.goodno = ? WHERE b.ctmno = ? ORDER BY b.tradedate DESC, i.rowid "
                        "LIMIT 1",
                        -1, &st, nullptr);
+    bench::SideBySide pair(state);
     for (auto _ : state) {
-        bench::bindText(st, 1, kTheirGoods);
-        bench::bindText(st, 2, busyMember());
-        benchmark::DoNotOptimize(bench::stepAll(st));
+        const auto ours = [&] {
+            benchmark::DoNotOptimize(
+                tiles::local::lastPrice(*c, QString::fromLatin1(kTheirGoods), member));
+        };
+        const auto twin = [&] {
+            bench::bindText(st, 1, kTheirGoods);
+            bench::bindText(st, 2, busyMember());
+            benchmark::DoNotOptimize(bench::stepAll(st));
+        };
+        pair.round(ours, twin);
     }
     sqlite3_finalize(st);
     sqlite3_close(raw);
 }
-BENCHMARK(BM_LastPriceReadRawSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LastPriceRead)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,28 +1,24 @@
 // The report screens at the size of a shop that has run for years (the store of
-// bench_shopscale: 1,000,000 bills with 5,000,000 lines over five years), each figure next
-// to its raw twin on the same file:
-//   BM_DailySummary / BM_DailySummaryRawSqlite     the daily sales summary of one day (its
-//                                                  class and bill aggregates; the raw twin
-//                                                  runs the same aggregates as prepared
-//                                                  sqlite3 statements)
-//   BM_MemberGoodsYear / ...RawSqlite              the member by goods totals over a year
-//                                                  with the screen's preset ranges, into a
-//                                                  work table (the raw twin: one GROUP BY
-//                                                  into a temporary table); dated:0 on the
-//                                                  store whose lines scatter their dates,
-//                                                  dated:1 on the same store in date order
-//   BM_MemberGoodsYearRows                         the same totals, then every row read with
-//                                                  all its fields as the output reads them
-//   BM_ReportOutputRows / ...RawSqlite             the year's totals (built once) handed to
-//                                                  the output: every field of every row read
-//                                                  through the screen's row source as the
-//                                                  print and the export read them, and
-//                                                  written as text (the raw twin: the same
-//                                                  statement stepped by sqlite3, the same
-//                                                  text); peak_MB is the process's peak
-//                                                  resident memory during the runs
+// bench_shopscale: 1,000,000 bills with 5,000,000 lines over five years), each figure
+// measured side by side with its raw twin on the same file (bench_pair.h):
+//   BM_DailySummary         the daily sales summary of one day (its class and bill
+//                           aggregates; the raw twin runs the same aggregates as prepared
+//                           sqlite3 statements)
+//   BM_MemberGoodsYear      the member by goods totals over a year with the screen's preset
+//                           ranges, into a work table (the raw twin: one GROUP BY into a
+//                           temporary table); dated:0 on the store whose lines scatter their
+//                           dates, dated:1 on the same store in date order
+//   BM_MemberGoodsYearRows  the same totals, then every row read with all its fields as the
+//                           output reads them
+//   BM_ReportOutputRows     the year's totals (built once) handed to the output: every field
+//                           of every row read through the screen's row source as the print
+//                           and the export read them, and written as text (the raw twin: the
+//                           same statement stepped by sqlite3, the same text); ours_peak_MB
+//                           and twin_peak_MB are the process's peak resident memory during
+//                           each side's runs
 // The screens are built offscreen and run their own statements; prepaid income and
 // instalments are off, as on a fresh installation.
+#include "bench_pair.h"
 #include "bench_sale.h"
 #include "bench_shopscale_store.h"
 #include "bench_store.h"
@@ -126,21 +122,6 @@ void BM_DailySummary(benchmark::State& state)
     screen.date->setText(shown(kDay));
     Connection& c = screen.connection();
     createTempTable(c, "bench_dateclass2", parsed(screen.setup().fields));
-    for (auto _ : state) {
-        c.exec("DELETE FROM bench_dateclass2");
-        screen.build("bench_dateclass2");
-    }
-    state.counters["rows"] =
-        double(asInt(c.scalar("SELECT count(*) FROM bench_dateclass2").value_or(Value{})));
-    state.counters["bills"] =
-        double(asInt(c.scalar("SELECT count(*) FROM outp WHERE tradedate = ?", {std::string(kDay)})
-                         .value_or(Value{})));
-    dropTempTable(c, "bench_dateclass2");
-}
-BENCHMARK(BM_DailySummary)->Unit(benchmark::kMillisecond);
-
-void BM_DailySummaryRawSqlite(benchmark::State& state)
-{
     sqlite3* raw = bench::openRaw(storeDir() + "/data/st.db", SQLITE_OPEN_READONLY);
     // The same two aggregates: the day's lines by goods class, and the day's bills.
     sqlite3_stmt* classes = prepare(
@@ -160,20 +141,77 @@ void BM_DailySummaryRawSqlite(benchmark::State& state)
             std::string(", SUM(CASE WHEN coalesce(o.") + column + ", 0) <> 0 THEN 1 ELSE 0 END)";
     sqlite3_stmt* bills =
         prepare(raw, select + " FROM outp o WHERE o.tradedate = ? AND coalesce(o.outmark, 0) = 0");
+    bench::SideBySide pair(state);
     for (auto _ : state) {
-        bench::bindText(classes, 1, kDay);
-        bench::bindText(bills, 1, kDay);
-        benchmark::DoNotOptimize(bench::stepAll(classes) + bench::stepAll(bills));
+        const auto ours = [&] {
+            c.exec("DELETE FROM bench_dateclass2");
+            screen.build("bench_dateclass2");
+        };
+        const auto twin = [&] {
+            bench::bindText(classes, 1, kDay);
+            bench::bindText(bills, 1, kDay);
+            benchmark::DoNotOptimize(bench::stepAll(classes) + bench::stepAll(bills));
+        };
+        pair.round(ours, twin);
     }
+    state.counters["rows"] =
+        double(asInt(c.scalar("SELECT count(*) FROM bench_dateclass2").value_or(Value{})));
+    state.counters["bills"] =
+        double(asInt(c.scalar("SELECT count(*) FROM outp WHERE tradedate = ?", {std::string(kDay)})
+                         .value_or(Value{})));
+    dropTempTable(c, "bench_dateclass2");
     sqlite3_finalize(classes);
     sqlite3_finalize(bills);
     sqlite3_close(raw);
 }
-BENCHMARK(BM_DailySummaryRawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DailySummary)->Unit(benchmark::kMillisecond);
+
+// The raw twin of the member by goods totals: one GROUP BY into a temporary table of its
+// own, on the same file, with the same preset ranges (every member up to the last on file,
+// the goods of the lines).
+struct RawMemberGoods {
+    sqlite3* raw = nullptr;
+    sqlite3_stmt* total = nullptr;
+    explicit RawMemberGoods(bool dated)
+    {
+        raw = bench::openRaw(storeDir(dated) + "/data/st.db", SQLITE_OPEN_READWRITE);
+        sqlite3_exec(raw,
+                     "CREATE TEMP TABLE bench_raw_ctmgtot (ctmno TEXT, goodno TEXT, tradeqty "
+                     "REAL, gamount REAL)",
+                     nullptr, nullptr, nullptr);
+        total = prepare(
+            raw, "INSERT INTO bench_raw_ctmgtot SELECT i.ctmno, i.goodno, SUM(i.tradeqty), "
+                 "SUM(ROUND(i.tradeqty * i.saleprice, 0)) FROM opitem i JOIN outp o ON o.tradeno = "
+                 "i.tradeno WHERE coalesce(o.outmark, 0) <> 1 AND i.tradedate >= ? AND i.tradedate "
+                 "<= ? AND i.ctmno <= (SELECT max(ctmno) FROM ctm) AND i.goodno >= 'G00000' AND "
+                 "i.goodno <= 'G00996' GROUP BY i.ctmno, i.goodno ORDER "
+                 "BY i.ctmno COLLATE MACHINE, i.goodno COLLATE MACHINE");
+    }
+    ~RawMemberGoods()
+    {
+        sqlite3_finalize(total);
+        sqlite3_close(raw);
+    }
+    void clear() { sqlite3_exec(raw, "DELETE FROM bench_raw_ctmgtot", nullptr, nullptr, nullptr); }
+    void run()
+    {
+        bench::bindText(total, 1, kYearFrom);
+        bench::bindText(total, 2, kYearTo);
+        benchmark::DoNotOptimize(bench::stepAll(total));
+    }
+    double rows()
+    {
+        sqlite3_stmt* n = prepare(raw, "SELECT count(*) FROM bench_raw_ctmgtot");
+        const double count = sqlite3_step(n) == SQLITE_ROW ? double(sqlite3_column_int64(n, 0)) : 0;
+        sqlite3_finalize(n);
+        return count;
+    }
+};
 
 void BM_MemberGoodsYear(benchmark::State& state)
 {
-    storeDir(state.range(0) != 0);
+    const bool dated = state.range(0) != 0;
+    storeDir(dated);
     MemberGoods screen;
     screen.dates->xbeginno()->setText(shown(kYearFrom));
     screen.dates->xendno()->setText(shown(kYearTo));
@@ -183,19 +221,32 @@ void BM_MemberGoodsYear(benchmark::State& state)
     screen.goods->xendno()->setText(QStringLiteral("G00996"));
     Connection& c = screen.connection();
     createTempTable(c, "bench_ctmgtot", parsed(screen.fields()));
+    RawMemberGoods twin(dated);
+    bench::SideBySide pair(state);
+    double rows = 0;
+    double twinRows = 0;
     for (auto _ : state) {
-        // The screen fills a fresh table; emptying the last round's is not its work (nor
-        // the twin's).
-        state.PauseTiming();
-        c.exec("DELETE FROM bench_ctmgtot");
-        state.ResumeTiming();
-        screen.build("bench_ctmgtot");
+        // Each side fills a fresh table; counting and emptying what it wrote is not its work.
+        pair.round([&] { screen.build("bench_ctmgtot"); }, [&] { twin.run(); },
+                   [&] {
+                       const double filled = double(
+                           asInt(c.scalar("SELECT count(*) FROM bench_ctmgtot").value_or(Value{})));
+                       rows = std::max(rows, filled);
+                       twinRows = std::max(twinRows, twin.rows());
+                       c.exec("DELETE FROM bench_ctmgtot");
+                       twin.clear();
+                   });
     }
-    state.counters["rows"] =
-        double(asInt(c.scalar("SELECT count(*) FROM bench_ctmgtot").value_or(Value{})));
+    state.counters["rows"] = rows;
+    state.counters["twin_rows"] = twinRows;
     dropTempTable(c, "bench_ctmgtot");
 }
-BENCHMARK(BM_MemberGoodsYear)->ArgName("dated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberGoodsYear)
+    ->ArgName("dated")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The same totals, then every field of every row read as the output reads them.
 void BM_MemberGoodsYearRows(benchmark::State& state)
@@ -224,43 +275,6 @@ void BM_MemberGoodsYearRows(benchmark::State& state)
     dropTempTable(c, "bench_ctmgtot");
 }
 BENCHMARK(BM_MemberGoodsYearRows)->Unit(benchmark::kMillisecond);
-
-void BM_MemberGoodsYearRawSqlite(benchmark::State& state)
-{
-    sqlite3* raw =
-        bench::openRaw(storeDir(state.range(0) != 0) + "/data/st.db", SQLITE_OPEN_READWRITE);
-    sqlite3_exec(raw,
-                 "CREATE TEMP TABLE bench_raw_ctmgtot (ctmno TEXT, goodno TEXT, tradeqty REAL, "
-                 "gamount REAL)",
-                 nullptr, nullptr, nullptr);
-    // The preset ranges: every member up to the last on file, the goods of the lines.
-    sqlite3_stmt* total = prepare(
-        raw, "INSERT INTO bench_raw_ctmgtot SELECT i.ctmno, i.goodno, SUM(i.tradeqty), "
-             "SUM(ROUND(i.tradeqty * i.saleprice, 0)) FROM opitem i JOIN outp o ON o.tradeno = "
-             "i.tradeno WHERE coalesce(o.outmark, 0) <> 1 AND i.tradedate >= ? AND i.tradedate "
-             "<= ? AND i.ctmno <= (SELECT max(ctmno) FROM ctm) AND i.goodno >= 'G00000' AND "
-             "i.goodno <= 'G00996' GROUP BY i.ctmno, i.goodno ORDER "
-             "BY i.ctmno COLLATE MACHINE, i.goodno COLLATE MACHINE");
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3_exec(raw, "DELETE FROM bench_raw_ctmgtot", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        bench::bindText(total, 1, kYearFrom);
-        bench::bindText(total, 2, kYearTo);
-        benchmark::DoNotOptimize(bench::stepAll(total));
-    }
-    sqlite3_stmt* n = prepare(raw, "SELECT count(*) FROM bench_raw_ctmgtot");
-    if (sqlite3_step(n) == SQLITE_ROW)
-        state.counters["rows"] = double(sqlite3_column_int64(n, 0));
-    sqlite3_finalize(n);
-    sqlite3_finalize(total);
-    sqlite3_close(raw);
-}
-BENCHMARK(BM_MemberGoodsYearRawSqlite)
-    ->ArgName("dated")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
 
 // --- the output of the year's totals ---------------------------------------------------
 
@@ -359,38 +373,6 @@ struct YearTotals {
     ~YearTotals() { dropTempTable(screen.connection(), "bench_output"); }
 };
 
-void BM_ReportOutputRows(benchmark::State& state)
-{
-    storeDir();
-    YearTotals totals;
-    TextSink sink;
-    std::string line;
-    long long rows = 0;
-    const double before = statusMb("VmRSS");
-    resetPeak();
-    for (auto _ : state) {
-        sink = TextSink();
-        const auto source = totals.screen.source("bench_output");
-        const int n = source->rowCount();
-        const int columns = int(source->fields().size());
-        for (int r = 0; r < n; ++r) {
-            line.clear();
-            for (int f = 0; f < columns; ++f) {
-                appendText(line, source->value(r, f));
-                line += f + 1 < columns ? '\t' : '\n';
-            }
-            sink.append(line);
-        }
-        rows = n;
-    }
-    state.counters["rows"] = double(rows);
-    state.counters["peak_MB"] = statusMb("VmHWM");
-    state.counters["grown_MB"] = statusMb("VmHWM") - before;
-    state.counters["bytes"] = sink.bytes();
-    state.counters["hash"] = sink.hash();
-}
-BENCHMARK(BM_ReportOutputRows)->Unit(benchmark::kMillisecond);
-
 // A number as the output writes it: the shortest text that reads back as the same double.
 void appendNumber(std::string& out, double v)
 {
@@ -399,9 +381,10 @@ void appendNumber(std::string& out, double v)
     out.append(buf, r.ptr);
 }
 
-void BM_ReportOutputRowsRawSqlite(benchmark::State& state)
+void BM_ReportOutputRows(benchmark::State& state)
 {
     storeDir();
+    YearTotals totals;
     // The same totals, built by sqlite3 into its own temporary table of the screen's fields.
     std::vector<FieldDef> fields;
     std::string statement;
@@ -433,15 +416,30 @@ void BM_ReportOutputRowsRawSqlite(benchmark::State& state)
     bench::stepAll(fill);
     sqlite3_finalize(fill);
     sqlite3_stmt* read = prepare(raw, statement);
-    TextSink sink;
+    TextSink oursSink;
+    TextSink twinSink;
     std::string line;
     long long rows = 0;
-    const double before = statusMb("VmRSS");
-    resetPeak();
-    for (auto _ : state) {
-        sink = TextSink();
+    long long twinRows = 0;
+    const auto ours = [&] {
+        oursSink = TextSink();
+        const auto source = totals.screen.source("bench_output");
+        const int n = source->rowCount();
+        const int columns = int(source->fields().size());
+        for (int r = 0; r < n; ++r) {
+            line.clear();
+            for (int f = 0; f < columns; ++f) {
+                appendText(line, source->value(r, f));
+                line += f + 1 < columns ? '\t' : '\n';
+            }
+            oursSink.append(line);
+        }
+        rows = n;
+    };
+    const auto twin = [&] {
+        twinSink = TextSink();
         sqlite3_reset(read);
-        rows = 0;
+        twinRows = 0;
         while (sqlite3_step(read) == SQLITE_ROW) {
             line.clear();
             for (int f = 0; f < int(fields.size()); ++f) {
@@ -467,19 +465,45 @@ void BM_ReportOutputRowsRawSqlite(benchmark::State& state)
                 }
                 line += f + 1 < int(fields.size()) ? '\t' : '\n';
             }
-            sink.append(line);
-            ++rows;
+            twinSink.append(line);
+            ++twinRows;
         }
+    };
+    // The peak of each side: the peak is started again before each side and read after it.
+    const double before = statusMb("VmRSS");
+    double peak[2] = {0, 0};
+    int side = 0;
+    resetPeak();
+    bench::SideBySide pair(state);
+    for (auto _ : state) {
+        pair.round(
+            [&] {
+                side = 0;
+                ours();
+            },
+            [&] {
+                side = 1;
+                twin();
+            },
+            [&] {
+                peak[side] = std::max(peak[side], statusMb("VmHWM"));
+                resetPeak();
+            });
     }
     state.counters["rows"] = double(rows);
-    state.counters["peak_MB"] = statusMb("VmHWM");
-    state.counters["grown_MB"] = statusMb("VmHWM") - before;
-    state.counters["bytes"] = sink.bytes();
-    state.counters["hash"] = sink.hash();
+    state.counters["twin_rows"] = double(twinRows);
+    state.counters["ours_peak_MB"] = peak[0];
+    state.counters["twin_peak_MB"] = peak[1];
+    state.counters["ours_grown_MB"] = peak[0] - before;
+    state.counters["twin_grown_MB"] = peak[1] - before;
+    state.counters["bytes"] = oursSink.bytes();
+    state.counters["hash"] = oursSink.hash();
+    state.counters["twin_bytes"] = twinSink.bytes();
+    state.counters["twin_hash"] = twinSink.hash();
     sqlite3_finalize(read);
     sqlite3_close(raw);
 }
-BENCHMARK(BM_ReportOutputRowsRawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportOutputRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -5,11 +5,13 @@
 //                               written through the views, stock and the card's points by
 //                               relative updates, one transaction, and the next sale
 //                               started
-//   BM_SaveSale20LinesRawSqlite the same statements prepared once and run by sqlite3 itself
-//                               in one transaction: the floor the save is measured against
+//                               side by side (bench_pair.h) with its twin: the same
+//                               statements prepared once and run by sqlite3 itself in one
+//                               transaction, the floor the save is measured against
 // The lines are rung up outside the timing. The store is built once and kept in
 // $XDG_CACHE_HOME (or /tmp) under memberpos-bench-save1-<rows>; MEMBERPOS_BENCH_ROWS sets a
 // smaller size for a try.
+#include "bench_pair.h"
 #include "bench_sale.h"
 #include "bench_store.h"
 #include "core/globals.h"
@@ -72,30 +74,6 @@ void settings()
     core::setMark(core::marks::sale_no_prefix, QStringLiteral("A"));
     core::globals()._xnowuser = QStringLiteral("U01");
 }
-
-void BM_SaveSale20Lines(benchmark::State& state)
-{
-    settings();
-    db::setDefaultConnection(database::openDatabases(storeDir()));
-    std::unique_ptr<counter::Output4> form(counter::Output4::create());
-    form->saveHooks = {};
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (int i = 1; i <= 20; ++i)
-            form->tile(i)->touchArea()->click();
-        db::View& h = form->header();
-        h.setValue("vipno", std::string("V1"));
-        h.setValue("stno", std::string("S1"));
-        h.setValue("prepay", text::Decimal(50));
-        h.setValue("debtamt", text::Decimal(150));
-        state.ResumeTiming();
-        if (!form->savebtn())
-            state.SkipWithError("the save failed");
-    }
-    form.reset();
-    db::setDefaultConnection(nullptr);
-}
-BENCHMARK(BM_SaveSale20Lines)->Unit(benchmark::kMillisecond);
 
 // An INSERT of every field of a table, in stored order, with '?' for each.
 std::string insertOf(const db::TableDef& t)
@@ -174,8 +152,12 @@ void addKeyFunctions(sqlite3* raw)
         nullptr, nullptr, nullptr);
 }
 
-void BM_SaveSale20LinesRawSqlite(benchmark::State& state)
+void BM_SaveSale20Lines(benchmark::State& state)
 {
+    settings();
+    db::setDefaultConnection(database::openDatabases(storeDir()));
+    std::unique_ptr<counter::Output4> form(counter::Output4::create());
+    form->saveHooks = {};
     const std::string data = storeDir() + "/data/";
     sqlite3* raw = bench::openRaw(data + "st.db", SQLITE_OPEN_READWRITE);
     addKeyFunctions(raw);
@@ -192,7 +174,7 @@ void BM_SaveSale20LinesRawSqlite(benchmark::State& state)
             throw std::runtime_error(sqlite3_errmsg(raw));
         return s;
     };
-    sqlite3_stmt* counter = prepare("SELECT outseqno FROM seqno");
+    sqlite3_stmt* taken = prepare("SELECT outseqno FROM seqno");
     sqlite3_stmt* advance = prepare("UPDATE seqno SET outseqno = ?");
     sqlite3_stmt* recheck = prepare("SELECT tradeno FROM outp WHERE tradeno >= ? AND tradeno <= ? "
                                     "ORDER BY tradeno DESC");
@@ -208,66 +190,86 @@ void BM_SaveSale20LinesRawSqlite(benchmark::State& state)
         sqlite3_exec(raw, (std::string("DELETE FROM ") + t + " WHERE tradeno LIKE 'R%'").c_str(),
                      nullptr, nullptr, nullptr);
     long long serial = 0;
+    bench::SideBySide pair(state);
     for (auto _ : state) {
-        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        bench::stepAll(counter);
-        const std::string no = "R" + std::to_string(1000000000 + ++serial).substr(1);
-        bench::bindText(advance, 1, no);
-        sqlite3_step(advance);
-        sqlite3_reset(advance);
-        bench::bindText(recheck, 1, "R000000000");
-        bench::bindText(recheck, 2, "R999999999");
-        if (sqlite3_step(recheck) == SQLITE_ROW)
-            benchmark::DoNotOptimize(sqlite3_column_text(recheck, 0));
-        sqlite3_reset(recheck);
-        bindRow(header, outp,
-                {{"tradeno", no},
-                 {"vipno", "V1"},
-                 {"stno", "S1"},
-                 {"amount", "200"},
-                 {"tamount", "210"},
-                 {"prepay", "50"},
-                 {"debtamt", "150"},
-                 {"addpoint", "20"}});
-        sqlite3_step(header);
-        sqlite3_reset(header);
-        for (int i = 1; i <= 20; ++i) {
-            const std::string code = "G" + std::to_string(100 + i);
-            bindRow(line, opitem,
+        state.PauseTiming();
+        for (int i = 1; i <= 20; ++i)
+            form->tile(i)->touchArea()->click();
+        db::View& h = form->header();
+        h.setValue("vipno", std::string("V1"));
+        h.setValue("stno", std::string("S1"));
+        h.setValue("prepay", text::Decimal(50));
+        h.setValue("debtamt", text::Decimal(150));
+        state.ResumeTiming();
+        const auto ours = [&] {
+            if (!form->savebtn())
+                state.SkipWithError("the save failed");
+        };
+        const auto twin = [&] {
+            sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            bench::stepAll(taken);
+            const std::string no = "R" + std::to_string(1000000000 + ++serial).substr(1);
+            bench::bindText(advance, 1, no);
+            sqlite3_step(advance);
+            sqlite3_reset(advance);
+            bench::bindText(recheck, 1, "R000000000");
+            bench::bindText(recheck, 2, "R999999999");
+            if (sqlite3_step(recheck) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_text(recheck, 0));
+            sqlite3_reset(recheck);
+            bindRow(header, outp,
                     {{"tradeno", no},
-                     {"goodno", code},
-                     {"tradeqty", "1"},
-                     {"saleprice", "10"},
-                     {"line_no", std::to_string(i)},
-                     {"pkno", std::to_string(i)},
-                     {"pointqty", "1"}});
-            sqlite3_step(line);
-            sqlite3_reset(line);
-            sqlite3_bind_double(goods, 1, -1);
-            bench::bindText(goods, 2, code);
-            sqlite3_step(goods);
-            sqlite3_reset(goods);
-            sqlite3_bind_double(dgoods, 1, -1);
-            bench::bindText(dgoods, 2, "S1");
-            bench::bindText(dgoods, 3, code);
-            sqlite3_step(dgoods);
-            sqlite3_reset(dgoods);
-        }
-        sqlite3_bind_double(card, 1, 20);
-        bench::bindText(card, 2, "V1");
-        sqlite3_step(card);
-        sqlite3_reset(card);
-        bindRow(share, opitems, {{"tradeno", no}, {"salesno", "U01"}, {"pkno", "1"}});
-        sqlite3_step(share);
-        sqlite3_reset(share);
-        if (sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            state.SkipWithError(sqlite3_errmsg(raw));
+                     {"vipno", "V1"},
+                     {"stno", "S1"},
+                     {"amount", "200"},
+                     {"tamount", "210"},
+                     {"prepay", "50"},
+                     {"debtamt", "150"},
+                     {"addpoint", "20"}});
+            sqlite3_step(header);
+            sqlite3_reset(header);
+            for (int i = 1; i <= 20; ++i) {
+                const std::string code = "G" + std::to_string(100 + i);
+                bindRow(line, opitem,
+                        {{"tradeno", no},
+                         {"goodno", code},
+                         {"tradeqty", "1"},
+                         {"saleprice", "10"},
+                         {"line_no", std::to_string(i)},
+                         {"pkno", std::to_string(i)},
+                         {"pointqty", "1"}});
+                sqlite3_step(line);
+                sqlite3_reset(line);
+                sqlite3_bind_double(goods, 1, -1);
+                bench::bindText(goods, 2, code);
+                sqlite3_step(goods);
+                sqlite3_reset(goods);
+                sqlite3_bind_double(dgoods, 1, -1);
+                bench::bindText(dgoods, 2, "S1");
+                bench::bindText(dgoods, 3, code);
+                sqlite3_step(dgoods);
+                sqlite3_reset(dgoods);
+            }
+            sqlite3_bind_double(card, 1, 20);
+            bench::bindText(card, 2, "V1");
+            sqlite3_step(card);
+            sqlite3_reset(card);
+            bindRow(share, opitems, {{"tradeno", no}, {"salesno", "U01"}, {"pkno", "1"}});
+            sqlite3_step(share);
+            sqlite3_reset(share);
+            if (sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+                state.SkipWithError(sqlite3_errmsg(raw));
+        };
+        if (!pair.round(ours, twin))
+            break;
     }
-    for (sqlite3_stmt* s : {counter, advance, recheck, header, line, share, goods, dgoods, card})
+    for (sqlite3_stmt* s : {taken, advance, recheck, header, line, share, goods, dgoods, card})
         sqlite3_finalize(s);
     sqlite3_close(raw);
+    form.reset();
+    db::setDefaultConnection(nullptr);
 }
-BENCHMARK(BM_SaveSale20LinesRawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSale20Lines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,28 +1,37 @@
 // The storage engine at the size of a shop that has run for years: 1,000,000 members,
-// 1,000,000 bills with 5,000,000 lines, on the embedded store. Each figure stands next to
-// its raw twin, the same statement through a plain prepared sqlite3 statement on the
-// same file:
-//   BM_OpenBill / BM_OpenBillRawSqlite             a bill's header and its lines
-//   BM_EditLineSave / BM_EditLineSaveRawSqlite     one line of a stored bill changed and saved
-//   BM_MemberBills / BM_MemberBillsRawSqlite       a member's bills in date order (a view of
-//                                                  the bills on the member number)
-//   BM_CounterPhoneLookup / ...RawSqlite           the counter identifies a member by phone
-//   BM_DeskUsedPoints / ...RawSqlite               the points desk's used points of a member
-//   BM_MemberHistory / ...RawSqlite                the day panel's purchase history of a member
-//   BM_PhoneContains / ...RawSqlite                the member search by 4 digits of a phone
-//                                                  (the twin with its own trigram table),
-//                                                  its list of at most 200 members
-//   BM_LastRow / BM_LastRowRawSqlite               a view over the bills moved to its last row
-//   BM_PickerDeepPage / BM_PickerDeepPageRawSqlite the member picker (number and name)
-//                                                  continued at 99.9%
-//   BM_CommitOneFile / BM_CommitOneFileRawSqlite   a commit that changes st.db only
-//   BM_PointTotalsYear / ...RawSqlite              the point totals by goods over a year with
-//                                                  the preset card and member ranges, into a
-//                                                  work table
+// 1,000,000 bills with 5,000,000 lines, on the embedded store. Each figure is measured side
+// by side with its raw twin, the same statement through a plain prepared sqlite3 statement
+// on the same file (bench_pair.h):
+//   BM_OpenBill            a bill's header and its lines
+//   BM_EditLineSave        one line of a stored bill changed and saved
+//   BM_MemberBills         a member's bills in date order (a view of the bills on the member
+//                          number)
+//   BM_CounterPhoneLookup  the counter identifies a member by phone
+//   BM_DeskUsedPoints      the points desk's used points of a member
+//   BM_DeskCard            the points desk as its cashier uses it: a card typed and ended by
+//                          Enter, the card and its member shown, the used points of the two
+//                          service buttons (the twin: the same four reads)
+//   BM_MemberHistory       the day panel's purchase history of a member
+//   BM_MemberHistoryList   the same lines with their bills written into the history list's
+//                          work table, made for the list and dropped after it (the twin: the
+//                          same table, statement and values through prepared sqlite3
+//                          statements)
+//   BM_PhoneContains       the member search by 4 digits of a phone (the twin with its own
+//                          trigram table), its list of at most 200 members
+//   BM_LastRow             a view over the bills moved to its last row
+//   BM_PickerDeepPage      the member picker (number and name) continued at 99.9%
+//   BM_CommitOneFile       a commit that changes st.db only
+//   BM_PointTotalsYear     the point totals by goods over a year with the preset card and
+//                          member ranges, into a work table
 // The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-shopscale2-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
+#include "bench_pair.h"
+#include "bench_sale.h"
 #include "bench_shopscale_store.h"
 #include "bench_store.h"
+#include "core/globals.h"
+#include "core/settings_catalogue.h"
+#include "core/settings_strings.h"
 #include "counter/dateopt.h"
 #include "database/databases.h"
 #include "members/lookups.h"
@@ -31,13 +40,19 @@
 #include "platform/db/ddl.h"
 #include "platform/db/lookups.h"
 #include "platform/db/search.h"
+#include "platform/db/session.h"
 #include "platform/db/sqlite_engine.h"
 #include "platform/db/view.h"
+#include "platform/text/rocdate.h"
 #include "points/desk.h"
+#include "points/settings_positions.h"
 #include "reports/point_totals.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -103,33 +118,30 @@ void BM_OpenBill(benchmark::State& state)
     View header(*s.conn, "outp_v");
     View lines(*s.conn, "opitem_v", &header);
     header.requery();
-    long long i = 0;
-    for (auto _ : state) {
-        header.seek({key("T", (i++ * 104729) % rows())});
-        benchmark::DoNotOptimize(lines.fetchedRows());
-    }
-}
-BENCHMARK(BM_OpenBill);
-
-void BM_OpenBillRawSqlite(benchmark::State& state)
-{
-    Store& s = store();
     // A seek reads a short page of headers.
     sqlite3_stmt* h = prepare(s.raw, "SELECT * FROM outp WHERE tradeno >= ? ORDER BY tradeno, "
                                      "rowid LIMIT 20");
     sqlite3_stmt* l = prepare(s.raw, "SELECT * FROM opitem WHERE tradeno = ? ORDER BY tradeno, "
                                      "line_no, rowid LIMIT 100");
+    bench::SideBySide pair(state);
     long long i = 0;
     for (auto _ : state) {
         const std::string k = key("T", (i++ * 104729) % rows());
-        bindText(h, 1, k);
-        bindText(l, 1, k);
-        benchmark::DoNotOptimize(stepAll(h) + stepAll(l));
+        const auto ours = [&] {
+            header.seek({k});
+            benchmark::DoNotOptimize(lines.fetchedRows());
+        };
+        const auto twin = [&] {
+            bindText(h, 1, k);
+            bindText(l, 1, k);
+            benchmark::DoNotOptimize(stepAll(h) + stepAll(l));
+        };
+        pair.round(ours, twin);
     }
     sqlite3_finalize(h);
     sqlite3_finalize(l);
 }
-BENCHMARK(BM_OpenBillRawSqlite);
+BENCHMARK(BM_OpenBill);
 
 void BM_EditLineSave(benchmark::State& state)
 {
@@ -138,37 +150,35 @@ void BM_EditLineSave(benchmark::State& state)
     View lines(*s.conn, "opitem_v", &header);
     header.requery();
     header.seek({key("T", rows() / 2)});
-    long long q = 0;
-    for (auto _ : state) {
-        lines.first();
-        lines.setValue("tradeqty", Decimal{static_cast<std::int64_t>(++q % 50 + 2)});
-        lines.commit();
-    }
-}
-BENCHMARK(BM_EditLineSave);
-
-void BM_EditLineSaveRawSqlite(benchmark::State& state)
-{
-    Store& s = store();
     sqlite3_stmt* u = prepare(s.raw, "UPDATE opitem SET tradeqty = ? WHERE tradeno = ? AND "
                                      "pkno = ? AND tradeqty = ?");
     const std::string k = key("T", rows() / 2 + 1);
+    bench::SideBySide pair(state);
     long long q = 0;
     double before = 1;
     for (auto _ : state) {
-        const auto now = static_cast<double>(++q % 50 + 2);
-        sqlite3_exec(s.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_double(u, 1, now);
-        bindText(u, 2, k);
-        sqlite3_bind_int(u, 3, 1);
-        sqlite3_bind_double(u, 4, before);
-        stepAll(u);
-        sqlite3_exec(s.raw, "COMMIT", nullptr, nullptr, nullptr);
-        before = now;
+        ++q;
+        const auto ours = [&] {
+            lines.first();
+            lines.setValue("tradeqty", Decimal{static_cast<std::int64_t>(q % 50 + 2)});
+            lines.commit();
+        };
+        const auto twin = [&] {
+            const auto now = static_cast<double>(q % 50 + 2);
+            sqlite3_exec(s.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_bind_double(u, 1, now);
+            bindText(u, 2, k);
+            sqlite3_bind_int(u, 3, 1);
+            sqlite3_bind_double(u, 4, before);
+            stepAll(u);
+            sqlite3_exec(s.raw, "COMMIT", nullptr, nullptr, nullptr);
+            before = now;
+        };
+        pair.round(ours, twin);
     }
     sqlite3_finalize(u);
 }
-BENCHMARK(BM_EditLineSaveRawSqlite);
+BENCHMARK(BM_EditLineSave);
 
 // A member of the store, spread over it: the member of bill b.
 std::string memberOf(long long b)
@@ -192,28 +202,26 @@ void BM_MemberBills(benchmark::State& state)
 {
     Store& s = store();
     View bills(*s.conn, memberBillsView());
-    long long i = 0;
-    for (auto _ : state) {
-        bills.setParameter(Value{memberOf((i++ * 104729) % rows())});
-        bills.requery();
-        benchmark::DoNotOptimize(bills.fetchedRows());
-    }
-}
-BENCHMARK(BM_MemberBills)->Unit(benchmark::kMicrosecond);
-
-void BM_MemberBillsRawSqlite(benchmark::State& state)
-{
-    Store& s = store();
     sqlite3_stmt* q = prepare(s.raw, "SELECT *, rowid FROM outp WHERE ctmno = ? ORDER BY "
                                      "tradedate, rowid LIMIT 100");
+    bench::SideBySide pair(state);
     long long i = 0;
     for (auto _ : state) {
-        bindText(q, 1, memberOf((i++ * 104729) % rows()));
-        benchmark::DoNotOptimize(stepAll(q));
+        const std::string member = memberOf((i++ * 104729) % rows());
+        const auto ours = [&] {
+            bills.setParameter(Value{member});
+            bills.requery();
+            benchmark::DoNotOptimize(bills.fetchedRows());
+        };
+        const auto twin = [&] {
+            bindText(q, 1, member);
+            benchmark::DoNotOptimize(stepAll(q));
+        };
+        pair.round(ours, twin);
     }
     sqlite3_finalize(q);
 }
-BENCHMARK(BM_MemberBillsRawSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemberBills)->Unit(benchmark::kMicrosecond);
 
 // The mobile number of member m, as the store holds it.
 std::string mobileOf(long long m)
@@ -222,18 +230,6 @@ std::string mobileOf(long long m)
     std::snprintf(buf, sizeof buf, "09%08lld", (m * 104729) % 100000000);
     return buf;
 }
-
-void BM_CounterPhoneLookup(benchmark::State& state)
-{
-    Store& s = store();
-    long long i = 0;
-    for (auto _ : state) {
-        const auto found = counter::localCandidates(*s.conn, counter::LookupMode::Tel,
-                                                    mobileOf((i++ * 7919) % rows()));
-        benchmark::DoNotOptimize(found.size());
-    }
-}
-BENCHMARK(BM_CounterPhoneLookup)->Unit(benchmark::kMicrosecond);
 
 // The cards' database with the sales database beside it, as the store attaches them.
 sqlite3* openCardsAndSales(const Store& s)
@@ -244,7 +240,7 @@ sqlite3* openCardsAndSales(const Store& s)
     return raw;
 }
 
-void BM_CounterPhoneLookupRawSqlite(benchmark::State& state)
+void BM_CounterPhoneLookup(benchmark::State& state)
 {
     Store& s = store();
     sqlite3* raw = openCardsAndSales(s);
@@ -253,67 +249,119 @@ void BM_CounterPhoneLookupRawSqlite(benchmark::State& state)
              "v.losemark, coalesce(c.ctmname, ''), coalesce(c.tel1, ''), coalesce(c.addressc, "
              "'') FROM vipcnast v JOIN ctm c ON c.ctmno = v.ctmno WHERE v.losemark = 0 AND "
              "(c.tel1 = ? OR c.mobtel = ?) ORDER BY v.vipno, v.rowid");
+    bench::SideBySide pair(state);
     long long i = 0;
     for (auto _ : state) {
         const std::string phone = mobileOf((i++ * 7919) % rows());
-        bindText(q, 1, phone);
-        bindText(q, 2, phone);
-        benchmark::DoNotOptimize(stepAll(q));
+        const auto ours = [&] {
+            const auto found = counter::localCandidates(*s.conn, counter::LookupMode::Tel, phone);
+            benchmark::DoNotOptimize(found.size());
+        };
+        const auto twin = [&] {
+            bindText(q, 1, phone);
+            bindText(q, 2, phone);
+            benchmark::DoNotOptimize(stepAll(q));
+        };
+        pair.round(ours, twin);
     }
     sqlite3_finalize(q);
     sqlite3_close(raw);
 }
-BENCHMARK(BM_CounterPhoneLookupRawSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CounterPhoneLookup)->Unit(benchmark::kMicrosecond);
 
 void BM_DeskUsedPoints(benchmark::State& state)
-{
-    Store& s = store();
-    long long i = 0;
-    for (auto _ : state) {
-        const auto used = points::usedPointsByGoods(
-            *s.conn, QString::fromStdString(memberOf((i++ * 104729) % rows())), "2020-01-01",
-            "2030-12-31");
-        benchmark::DoNotOptimize(used.size());
-    }
-}
-BENCHMARK(BM_DeskUsedPoints)->Unit(benchmark::kMicrosecond);
-
-void BM_DeskUsedPointsRawSqlite(benchmark::State& state)
 {
     Store& s = store();
     sqlite3_stmt* q = prepare(
         s.raw, "SELECT i.goodno, coalesce(sum(i.pointqty), 0) FROM opitem i JOIN outp o ON "
                "o.tradeno = i.tradeno WHERE i.ctmno = ? AND i.tradedate >= ? AND i.tradedate <= "
                "? AND o.outmark = 0 GROUP BY i.goodno");
+    bench::SideBySide pair(state);
     long long i = 0;
     for (auto _ : state) {
-        bindText(q, 1, memberOf((i++ * 104729) % rows()));
-        bindText(q, 2, "2020-01-01");
-        bindText(q, 3, "2030-12-31");
-        benchmark::DoNotOptimize(stepAll(q));
+        const std::string member = memberOf((i++ * 104729) % rows());
+        const auto ours = [&] {
+            const auto used = points::usedPointsByGoods(*s.conn, QString::fromStdString(member),
+                                                        "2020-01-01", "2030-12-31");
+            benchmark::DoNotOptimize(used.size());
+        };
+        const auto twin = [&] {
+            bindText(q, 1, member);
+            bindText(q, 2, "2020-01-01");
+            bindText(q, 3, "2030-12-31");
+            benchmark::DoNotOptimize(stepAll(q));
+        };
+        pair.round(ours, twin);
     }
     sqlite3_finalize(q);
 }
-BENCHMARK(BM_DeskUsedPointsRawSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeskUsedPoints)->Unit(benchmark::kMicrosecond);
 
-void BM_MemberHistory(benchmark::State& state)
+void BM_DeskCard(benchmark::State& state)
 {
     Store& s = store();
-    long long i = 0;
-    for (auto _ : state) {
-        auto cur = counter::memberHistoryLines(*s.conn, memberOf((i++ * 104729) % rows()));
-        int n = 0;
-        while (cur->next()) {
-            for (int c = 0; c < cur->columnCount(); ++c)
-                benchmark::DoNotOptimize(cur->value(c));
-            ++n;
+    // The desk shows no used points for a card without any: every card holds some (once,
+    // kept in the store).
+    s.conn->exec("UPDATE vipcnast SET pointqty = 100 WHERE pointqty <> 100");
+    bench::blankSettings(s.dir);
+    namespace marks = core::marks;
+    core::setMark(marks::point_item1_shown, QStringLiteral("1"));
+    core::setMark(marks::point_item1_goodno, QStringLiteral("G00001"));
+    core::setMark(marks::point_item2_shown, QStringLiteral("1"));
+    core::setMark(marks::point_item2_goodno, QStringLiteral("G00002"));
+    core::setMark(marks::point_counter_show_used, QStringLiteral("1"));
+    core::globals()._xtoday = QDate(2030, 12, 31);
+    db::setDefaultConnection(database::openDatabases(s.dir));
+    bench::NoBoxes boxes;
+    sqlite3* raw = openCardsAndSales(s);
+    sqlite3_stmt* cardRow = prepare(raw, "SELECT vipno, ctmno, eatvdate, pointqty FROM vipcnast "
+                                         "WHERE vipno = ? AND losemark <> 1 AND ctmno <> ''");
+    sqlite3_stmt* member =
+        prepare(raw, "SELECT ctmname, mobtel, attention, photo01 FROM ctm WHERE ctmno = ?");
+    sqlite3_stmt* lastAdd = prepare(raw, "SELECT lastadd FROM ctm WHERE ctmno = ?");
+    sqlite3_stmt* used = prepare(
+        raw, "SELECT i.goodno, coalesce(sum(i.pointqty), 0) FROM opitem i JOIN outp o ON "
+             "o.tradeno = i.tradeno WHERE i.ctmno = ? AND i.tradedate >= ? AND i.tradedate <= "
+             "? AND o.outmark = 0 GROUP BY i.goodno");
+    {
+        points::Counter desk(nullptr, QVariantList{});
+        desk.show();
+        bench::SideBySide pair(state);
+        long long i = 0;
+        for (auto _ : state) {
+            const long long m = (i++ * 104729) % rows();
+            const std::string card = key("V", m);
+            const std::string ctmno = key("M", m);
+            const auto ours = [&] {
+                desk.entry->setText(QString::fromStdString(card));
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(desk.entry, &press);
+                if (desk.cardField->text().toStdString() != card)
+                    state.SkipWithError("the card was not shown");
+            };
+            const auto twin = [&] {
+                bindText(cardRow, 1, card);
+                bindText(member, 1, ctmno);
+                bindText(lastAdd, 1, ctmno);
+                int found = stepAll(cardRow) + stepAll(member) + stepAll(lastAdd);
+                bindText(used, 1, ctmno);
+                bindText(used, 2, "");
+                bindText(used, 3, "2030-12-31");
+                found += stepAll(used);
+                benchmark::DoNotOptimize(found);
+            };
+            if (!pair.round(ours, twin) || boxes.stopped(state))
+                break;
         }
-        benchmark::DoNotOptimize(n);
     }
+    for (sqlite3_stmt* q : {cardRow, member, lastAdd, used})
+        sqlite3_finalize(q);
+    sqlite3_close(raw);
+    db::setDefaultConnection(nullptr);
 }
-BENCHMARK(BM_MemberHistory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeskCard)->Unit(benchmark::kMicrosecond);
 
-void BM_MemberHistoryRawSqlite(benchmark::State& state)
+void BM_MemberHistory(benchmark::State& state)
 {
     Store& s = store();
     sqlite3_stmt* q = prepare(
@@ -322,14 +370,120 @@ void BM_MemberHistoryRawSqlite(benchmark::State& state)
                "o.tradetime, o.outmark, o.recpno, o.salesno FROM opitem i JOIN outp o ON "
                "o.tradeno = i.tradeno LEFT JOIN goods g ON g.goodno = i.goodno WHERE i.ctmno = "
                "? AND o.outmark <> 1 ORDER BY o.tradedate, i.tradeno, i.line_no, i.pkno");
+    bench::SideBySide pair(state);
     long long i = 0;
     for (auto _ : state) {
-        bindText(q, 1, memberOf((i++ * 104729) % rows()));
-        benchmark::DoNotOptimize(stepAll(q));
+        const std::string member = memberOf((i++ * 104729) % rows());
+        const auto ours = [&] {
+            auto cur = counter::memberHistoryLines(*s.conn, member);
+            int n = 0;
+            while (cur->next()) {
+                for (int c = 0; c < cur->columnCount(); ++c)
+                    benchmark::DoNotOptimize(cur->value(c));
+                ++n;
+            }
+            benchmark::DoNotOptimize(n);
+        };
+        const auto twin = [&] {
+            bindText(q, 1, member);
+            benchmark::DoNotOptimize(stepAll(q));
+        };
+        pair.round(ours, twin);
     }
     sqlite3_finalize(q);
 }
-BENCHMARK(BM_MemberHistoryRawSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemberHistory)->Unit(benchmark::kMicrosecond);
+
+void BM_MemberHistoryList(benchmark::State& state)
+{
+    Store& s = store();
+    const std::vector<FieldDef> fields = counter::memberHistoryFields();
+    sqlite3_stmt* lines = prepare(
+        s.raw, "SELECT i.tradeno, i.ctmno, i.tradedate, i.goodno, coalesce(g.goodname, ''), "
+               "i.tradeqty, i.saleprice, i.pointqty, o.schno, o.sendtype, o.tamount, "
+               "o.tradetime, o.outmark, o.recpno, o.salesno FROM opitem i JOIN outp o ON "
+               "o.tradeno = i.tradeno LEFT JOIN goods g ON g.goodno = i.goodno WHERE i.ctmno = "
+               "? AND o.outmark <> 1 ORDER BY o.tradedate, i.tradeno, i.line_no, i.pkno");
+    std::string columns;
+    std::string marks;
+    for (const FieldDef& f : fields) {
+        columns += (columns.empty() ? "" : ", ") + f.name +
+                   (f.type == FieldType::Numeric ? " REAL" : " TEXT");
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    const std::string create = "CREATE TEMP TABLE bench_raw_history (" + columns + ")";
+    bench::SideBySide pair(state);
+    long long i = 0;
+    for (auto _ : state) {
+        const std::string member = memberOf((i++ * 104729) % rows());
+        const auto ours = [&] {
+            createTempTable(*s.conn, "bench_history", fields);
+            counter::fillMemberHistory(*s.conn, "bench_history", member, 0, QChar('0'));
+            dropTempTable(*s.conn, "bench_history");
+        };
+        const auto twin = [&] {
+            sqlite3_exec(s.raw, create.c_str(), nullptr, nullptr, nullptr);
+            sqlite3_stmt* insert =
+                prepare(s.raw, "INSERT INTO bench_raw_history VALUES (" + marks + ")");
+            bindText(lines, 1, member);
+            std::string previous;
+            bool first = true;
+            while (sqlite3_step(lines) == SQLITE_ROW) {
+                const auto text = [&](int c) {
+                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(lines, c));
+                    return std::string(t ? t : "", std::size_t(sqlite3_column_bytes(lines, c)));
+                };
+                const std::string tradeno = text(0);
+                const bool head = first || tradeno != previous;
+                first = false;
+                previous = tradeno;
+                const double qty = sqlite3_column_double(lines, 5);
+                const double price = sqlite3_column_double(lines, 6);
+                const double total = sqlite3_column_double(lines, 10);
+                const std::string name = text(4);
+                const QDate date = QDate::fromString(QString::fromStdString(text(2)), Qt::ISODate);
+                char amount[32];
+                std::snprintf(amount, sizeof amount, "%.0f", total);
+                bindText(insert, 1, head ? tradeno : "");
+                bindText(insert, 2, text(1));
+                bindText(insert, 3, text(2));
+                bindText(insert, 4, text(3));
+                bindText(insert, 5, name);
+                bindText(insert, 6, name);
+                sqlite3_bind_double(insert, 7, qty);
+                sqlite3_bind_double(insert, 8, price);
+                sqlite3_bind_double(insert, 9, sqlite3_column_double(lines, 7));
+                bindText(insert, 10, head ? text(8) : "");
+                bindText(insert, 11, text(9));
+                sqlite3_bind_double(insert, 12, head ? total : 0);
+                bindText(insert, 13, head ? text(11) : "");
+                sqlite3_bind_double(insert, 14, sqlite3_column_double(lines, 12));
+                bindText(insert, 15, head ? text(13) : "");
+                bindText(insert, 16, text(14));
+                sqlite3_bind_double(insert, 17, std::round(qty * price));
+                bindText(insert, 18,
+                         head && date.isValid() ? text::formatDate(date, QChar('0')).toStdString()
+                                                : "");
+                bindText(insert, 19, head ? amount : "");
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            }
+            sqlite3_reset(lines);
+            sqlite3_finalize(insert);
+            sqlite3_exec(s.raw, "DROP TABLE bench_raw_history", nullptr, nullptr, nullptr);
+        };
+        pair.round(ours, twin);
+    }
+    // What a list of the last member holds.
+    createTempTable(*s.conn, "bench_history", fields);
+    counter::fillMemberHistory(*s.conn, "bench_history", memberOf((i * 104729) % rows()), 0,
+                               QChar('0'));
+    state.counters["lines"] =
+        double(asInt(s.conn->scalar("SELECT count(*) FROM bench_history").value_or(Value{})));
+    dropTempTable(*s.conn, "bench_history");
+    sqlite3_finalize(lines);
+}
+BENCHMARK(BM_MemberHistoryList)->Unit(benchmark::kMicrosecond);
 
 // Four digits from the middle of a member's mobile number.
 std::string phonePart(long long i)
@@ -340,24 +494,9 @@ std::string phonePart(long long i)
 void BM_PhoneContains(benchmark::State& state)
 {
     Store& s = store();
-    long long i = 0;
-    std::size_t found = 0;
-    for (auto _ : state) {
-        members::MemberQuery q;
-        q.phone = QString::fromStdString(phonePart(i++));
-        found = members::membersMatching(*s.conn, q).size();
-        benchmark::DoNotOptimize(found);
-    }
-    state.counters["members_found"] = double(found);
-}
-BENCHMARK(BM_PhoneContains)->Unit(benchmark::kMillisecond);
-
-void BM_PhoneContainsRawSqlite(benchmark::State& state)
-{
-    Store& s = store();
     // The twin's own trigram table of the phones, built once beside the store.
-    const std::string twin = s.dir + "/twin-phones.db";
-    sqlite3* raw = bench::openRaw(twin, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const std::string twinFile = s.dir + "/twin-phones.db";
+    sqlite3* raw = bench::openRaw(twinFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     const std::string attach = "ATTACH DATABASE '" + s.dir + "/data/st.db' AS st";
     sqlite3_exec(raw, attach.c_str(), nullptr, nullptr, nullptr);
     sqlite3_stmt* has = prepare(raw, "SELECT 1 FROM main.sqlite_master WHERE name = 'phones'");
@@ -375,43 +514,53 @@ void BM_PhoneContainsRawSqlite(benchmark::State& state)
         "st.ctm AS c ON c.rowid = p.rowid WHERE p.phones MATCH ? ORDER BY p.rowid LIMIT " +
         std::to_string(db::kSearchListLimit + 1) + ") ORDER BY ctmno, r";
     sqlite3_stmt* q = prepare(raw, bounded.c_str());
+    bench::SideBySide pair(state);
     long long i = 0;
+    std::size_t found = 0;
     for (auto _ : state) {
-        bindText(q, 1, "\"" + phonePart(i++) + "\"");
-        benchmark::DoNotOptimize(stepAll(q));
+        const std::string digits = phonePart(i++);
+        const auto ours = [&] {
+            members::MemberQuery mq;
+            mq.phone = QString::fromStdString(digits);
+            found = members::membersMatching(*s.conn, mq).size();
+            benchmark::DoNotOptimize(found);
+        };
+        const auto twin = [&] {
+            bindText(q, 1, "\"" + digits + "\"");
+            benchmark::DoNotOptimize(stepAll(q));
+        };
+        pair.round(ours, twin);
     }
+    state.counters["members_found"] = double(found);
     sqlite3_finalize(q);
     sqlite3_close(raw);
 }
-BENCHMARK(BM_PhoneContainsRawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhoneContains)->Unit(benchmark::kMillisecond);
 
 void BM_LastRow(benchmark::State& state)
 {
     Store& s = store();
     View bills(*s.conn, "outp_v");
-    const long long before = residentKb();
-    for (auto _ : state) {
-        bills.requery();
-        bills.last();
-        benchmark::DoNotOptimize(bills.value(0));
-    }
-    state.counters["held_rows"] = double(bills.heldRows());
-    state.counters["rss_growth_MB"] = double(residentKb() - before) / 1024.0;
-}
-BENCHMARK(BM_LastRow);
-
-void BM_LastRowRawSqlite(benchmark::State& state)
-{
-    Store& s = store();
     sqlite3_stmt* f = prepare(s.raw, "SELECT * FROM outp ORDER BY tradeno, rowid LIMIT 100");
     sqlite3_stmt* l =
         prepare(s.raw, "SELECT * FROM outp ORDER BY tradeno DESC, rowid DESC LIMIT 20");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(stepAll(f) + stepAll(l));
+    const long long before = residentKb();
+    bench::SideBySide pair(state);
+    for (auto _ : state) {
+        const auto ours = [&] {
+            bills.requery();
+            bills.last();
+            benchmark::DoNotOptimize(bills.value(0));
+        };
+        const auto twin = [&] { benchmark::DoNotOptimize(stepAll(f) + stepAll(l)); };
+        pair.round(ours, twin);
+    }
+    state.counters["held_rows"] = double(bills.heldRows());
+    state.counters["rss_growth_MB"] = double(residentKb() - before) / 1024.0;
     sqlite3_finalize(f);
     sqlite3_finalize(l);
 }
-BENCHMARK(BM_LastRowRawSqlite);
+BENCHMARK(BM_LastRow);
 
 void BM_PickerDeepPage(benchmark::State& state)
 {
@@ -419,17 +568,6 @@ void BM_PickerDeepPage(benchmark::State& state)
     View picker(*s.conn, "ctm_sv");
     picker.readOnly({"ctmno", "ctmname"}); // what a member picker shows
     picker.setParameter(key("M", rows() * 999 / 1000));
-    for (auto _ : state) {
-        picker.requery();
-        // The next page, continued from the last row of the first.
-        benchmark::DoNotOptimize(picker.valueAt(View::kFirstRows, 0));
-    }
-}
-BENCHMARK(BM_PickerDeepPage);
-
-void BM_PickerDeepPageRawSqlite(benchmark::State& state)
-{
-    Store& s = store();
     sqlite3_stmt* f = prepare(s.raw, "SELECT ctmno, ctmname, rowid FROM ctm WHERE ctmno >= ? "
                                      "ORDER BY ctmno, rowid LIMIT 100");
     sqlite3_stmt* n = prepare(s.raw, "SELECT ctmno, ctmname, rowid FROM ctm WHERE ctmno >= ? AND "
@@ -437,49 +575,55 @@ void BM_PickerDeepPageRawSqlite(benchmark::State& state)
                                      "LIMIT 100");
     const std::string start = key("M", rows() * 999 / 1000);
     const std::string lastKey = key("M", rows() * 999 / 1000 + 99);
+    bench::SideBySide pair(state);
     for (auto _ : state) {
-        bindText(f, 1, start);
-        int got = stepAll(f);
-        bindText(n, 1, start);
-        bindText(n, 2, lastKey);
-        bindText(n, 3, lastKey);
-        sqlite3_bind_int64(n, 4, rows() * 999 / 1000 + 100);
-        got += stepAll(n);
-        benchmark::DoNotOptimize(got);
+        const auto ours = [&] {
+            picker.requery();
+            // The next page, continued from the last row of the first.
+            benchmark::DoNotOptimize(picker.valueAt(View::kFirstRows, 0));
+        };
+        const auto twin = [&] {
+            bindText(f, 1, start);
+            int got = stepAll(f);
+            bindText(n, 1, start);
+            bindText(n, 2, lastKey);
+            bindText(n, 3, lastKey);
+            sqlite3_bind_int64(n, 4, rows() * 999 / 1000 + 100);
+            got += stepAll(n);
+            benchmark::DoNotOptimize(got);
+        };
+        pair.round(ours, twin);
     }
     sqlite3_finalize(f);
     sqlite3_finalize(n);
 }
-BENCHMARK(BM_PickerDeepPageRawSqlite);
+BENCHMARK(BM_PickerDeepPage);
 
 void BM_CommitOneFile(benchmark::State& state)
 {
     Store& s = store();
-    long long i = 0;
-    for (auto _ : state) {
-        Transaction tx(*s.conn);
-        s.conn->exec("UPDATE ctm SET ctmname = ? WHERE ctmno = ?",
-                     {std::string("n") + std::to_string(++i), key("M", 5)});
-        tx.commit();
-    }
-}
-BENCHMARK(BM_CommitOneFile);
-
-void BM_CommitOneFileRawSqlite(benchmark::State& state)
-{
-    Store& s = store();
     sqlite3_stmt* u = prepare(s.raw, "UPDATE ctm SET ctmname = ? WHERE ctmno = ?");
+    bench::SideBySide pair(state);
     long long i = 0;
     for (auto _ : state) {
-        sqlite3_exec(s.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        bindText(u, 1, "n" + std::to_string(++i));
-        bindText(u, 2, key("M", 5));
-        stepAll(u);
-        sqlite3_exec(s.raw, "COMMIT", nullptr, nullptr, nullptr);
+        const std::string name = "n" + std::to_string(++i);
+        const auto ours = [&] {
+            Transaction tx(*s.conn);
+            s.conn->exec("UPDATE ctm SET ctmname = ? WHERE ctmno = ?", {name, key("M", 5)});
+            tx.commit();
+        };
+        const auto twin = [&] {
+            sqlite3_exec(s.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            bindText(u, 1, name);
+            bindText(u, 2, key("M", 5));
+            stepAll(u);
+            sqlite3_exec(s.raw, "COMMIT", nullptr, nullptr, nullptr);
+        };
+        pair.round(ours, twin);
     }
     sqlite3_finalize(u);
 }
-BENCHMARK(BM_CommitOneFileRawSqlite);
+BENCHMARK(BM_CommitOneFile);
 
 // The preset ranges of the point totals: the smallest and largest card and member.
 struct PresetRanges {
@@ -512,20 +656,6 @@ void BM_PointTotalsYear(benchmark::State& state)
     f.memberTo = QString::fromStdString(r.memberTo);
     f.dateFrom = "2021-01-01";
     f.dateTo = "2021-12-31";
-    for (auto _ : state) {
-        s.conn->exec("DELETE FROM bench_ptotctmp");
-        reports::fillPointTotals(*s.conn, "bench_ptotctmp", f);
-    }
-    state.counters["rows"] =
-        double(asInt(s.conn->scalar("SELECT count(*) FROM bench_ptotctmp").value_or(Value{})));
-    dropTempTable(*s.conn, "bench_ptotctmp");
-}
-BENCHMARK(BM_PointTotalsYear)->Unit(benchmark::kMillisecond);
-
-void BM_PointTotalsYearRawSqlite(benchmark::State& state)
-{
-    Store& s = store();
-    const PresetRanges& r = presetRanges();
     sqlite3_exec(s.raw,
                  "CREATE TEMP TABLE IF NOT EXISTS bench_raw (goodno TEXT, goodname TEXT, "
                  "addpoint REAL, usepoint REAL, amount REAL, pointqty REAL)",
@@ -542,22 +672,36 @@ void BM_PointTotalsYearRawSqlite(benchmark::State& state)
         "? AND o.vipno <= ? AND i.ctmno >= ? AND i.ctmno <= ?) l GROUP BY l.code) s ORDER BY "
         "s.code COLLATE MACHINE");
     sqlite3_stmt* clear = prepare(s.raw, "DELETE FROM bench_raw");
+    bench::SideBySide pair(state);
     for (auto _ : state) {
-        stepAll(clear);
-        bindText(q, 1, "2021-01-01");
-        bindText(q, 2, "2021-12-31");
-        bindText(q, 3, r.cardFrom);
-        bindText(q, 4, r.cardTo + "\xF4\x8F\xBF\xBF");
-        bindText(q, 5, r.memberFrom);
-        bindText(q, 6, r.memberTo + "\xF4\x8F\xBF\xBF");
-        stepAll(q);
+        const auto ours = [&] {
+            s.conn->exec("DELETE FROM bench_ptotctmp");
+            reports::fillPointTotals(*s.conn, "bench_ptotctmp", f);
+        };
+        const auto twin = [&] {
+            stepAll(clear);
+            bindText(q, 1, "2021-01-01");
+            bindText(q, 2, "2021-12-31");
+            bindText(q, 3, r.cardFrom);
+            bindText(q, 4, r.cardTo + "\xF4\x8F\xBF\xBF");
+            bindText(q, 5, r.memberFrom);
+            bindText(q, 6, r.memberTo + "\xF4\x8F\xBF\xBF");
+            stepAll(q);
+        };
+        pair.round(ours, twin);
     }
+    state.counters["rows"] =
+        double(asInt(s.conn->scalar("SELECT count(*) FROM bench_ptotctmp").value_or(Value{})));
+    dropTempTable(*s.conn, "bench_ptotctmp");
     sqlite3_finalize(clear);
     sqlite3_finalize(q);
     sqlite3_exec(s.raw, "DROP TABLE bench_raw", nullptr, nullptr, nullptr);
 }
-BENCHMARK(BM_PointTotalsYearRawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointTotalsYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runOffscreen(argc, argv);
+}

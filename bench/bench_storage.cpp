@@ -1,7 +1,9 @@
 // Speed of the embedded store:
-//   BM_TagSeek            one row of a 1,000,000-row table found by its tag, through Connection
-//   BM_TagSeekRawSqlite   the same seek through a raw prepared sqlite3 statement
+//   BM_TagSeek            one row of a 1,000,000-row table found by its tag, through Connection,
+//                         side by side (bench_pair.h) with the same seek through a raw
+//                         prepared sqlite3 statement
 //   BM_CompoundTagSeek    one row found by a compound key (text + STR(number)) through Connection
+#include "bench_pair.h"
 #include "platform/db/creation.h"
 #include "platform/db/keys.h"
 #include "platform/db/sqlite_engine.h"
@@ -91,55 +93,51 @@ void BM_TagSeek(benchmark::State& state)
     std::mt19937 random(1);
     std::uniform_int_distribution<int> pick(0, kRows - 1);
     const std::string sql = "SELECT * FROM goods WHERE goodno = ?";
-    std::int64_t sum = 0;
-    for (auto _ : state) {
-        auto row = c.query(sql, {goodNo(pick(random))});
-        if (!row->next())
-            state.SkipWithError("row not found");
-        for (int i = 0; i < row->columnCount(); ++i)
-            benchmark::DoNotOptimize(row->value(i));
-        sum += asInt(row->value(3));
-    }
-    benchmark::DoNotOptimize(sum);
-}
-BENCHMARK(BM_TagSeek);
-
-void BM_TagSeekRawSqlite(benchmark::State& state)
-{
-    sqlite3* db = sqliteHandle(*store().conn);
+    sqlite3* db = sqliteHandle(c);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM goods WHERE goodno = ?", -1, &stmt, nullptr);
-    std::mt19937 random(1);
-    std::uniform_int_distribution<int> pick(0, kRows - 1);
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
     std::int64_t sum = 0;
+    memberpos::bench::SideBySide pair(state);
     for (auto _ : state) {
         const std::string key = goodNo(pick(random));
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) != SQLITE_ROW)
-            state.SkipWithError("row not found");
-        const int n = sqlite3_column_count(stmt);
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER:
-                benchmark::DoNotOptimize(sqlite3_column_int64(stmt, i));
-                break;
-            case SQLITE_FLOAT:
-                benchmark::DoNotOptimize(sqlite3_column_double(stmt, i));
-                break;
-            default: {
-                std::string text(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                 static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
-                benchmark::DoNotOptimize(text);
+        const auto ours = [&] {
+            auto row = c.query(sql, {key});
+            if (!row->next())
+                state.SkipWithError("row not found");
+            for (int i = 0; i < row->columnCount(); ++i)
+                benchmark::DoNotOptimize(row->value(i));
+            sum += asInt(row->value(3));
+        };
+        const auto twin = [&] {
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) != SQLITE_ROW)
+                state.SkipWithError("row not found");
+            const int n = sqlite3_column_count(stmt);
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(stmt, i));
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, i));
+                    break;
+                default: {
+                    std::string text(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                     static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
+                    benchmark::DoNotOptimize(text);
+                }
+                }
             }
-            }
-        }
-        sum += sqlite3_column_int64(stmt, 3);
-        sqlite3_reset(stmt);
+            sum += sqlite3_column_int64(stmt, 3);
+            sqlite3_reset(stmt);
+        };
+        if (!pair.round(ours, twin))
+            break;
     }
     sqlite3_finalize(stmt);
     benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_TagSeekRawSqlite);
+BENCHMARK(BM_TagSeek);
 
 void BM_CompoundTagSeek(benchmark::State& state)
 {

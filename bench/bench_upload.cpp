@@ -1,19 +1,17 @@
 // The upload of members to the central server through psqlODBC (the test PostgreSQL that
-// MEMBERPOS_TEST_ODBC names), each next to its twin in this program:
-//   BM_UploadMembers100k         100,000 members the server does not have yet, into an
-//                                emptied table: the upload's keyed local reads, key
-//                                queries and inserts
-//   BM_UploadMembers100kCopy     the same server rows, their values made beforehand, sent
-//                                by libpq's COPY (what psql's \copy does) over
-//                                MEMBERPOS_TEST_PG
-//   BM_UploadChanged10k          10,000 members the server already has, replace mode: the
-//                                upload's keyed local reads, a key query per batch and an
-//                                update per row, a transaction per batch
-//   BM_UploadChanged10kRawOdbc   the same key queries and updates in the same batches and
-//                                transactions, their values made beforehand, through
-//                                odbc::runStatement
-// Each reports rows per second. Without MEMBERPOS_TEST_ODBC (and, for the copy,
-// MEMBERPOS_TEST_PG) they are skipped.
+// MEMBERPOS_TEST_ODBC names), each measured side by side with its twin (bench_pair.h):
+//   BM_UploadMembers100k   100,000 members the server does not have yet, into an emptied
+//                          table: the upload's keyed local reads, key queries and inserts;
+//                          the twin: the same server rows, their values made beforehand,
+//                          sent by libpq's COPY (what psql's \copy does) over
+//                          MEMBERPOS_TEST_PG
+//   BM_UploadChanged10k    10,000 members the server already has, replace mode: the upload's
+//                          keyed local reads, a key query per batch and an update per row, a
+//                          transaction per batch; the twin: the same key queries and updates
+//                          in the same batches and transactions, their values made
+//                          beforehand, through odbc::runStatement
+// Without MEMBERPOS_TEST_ODBC and MEMBERPOS_TEST_PG they are skipped.
+#include "bench_pair.h"
 #include "database/definitions.h"
 #include "platform/db/connection.h"
 #include "platform/db/creation.h"
@@ -192,33 +190,6 @@ World& freshWorld()
     return *fresh;
 }
 
-// Empties the server table outside the time measured.
-void emptyServer(benchmark::State& state, World& w)
-{
-    state.PauseTiming();
-    w.run(QStringLiteral("TRUNCATE %1.st_ctm").arg(w.schema));
-    state.ResumeTiming();
-}
-
-void BM_UploadMembers100k(benchmark::State& state)
-{
-    World& w = freshWorld();
-    if (!w.error.empty()) {
-        state.SkipWithError(w.error.c_str());
-        return;
-    }
-    for (auto _ : state) {
-        emptyServer(state, w);
-        if (!w.upload()) {
-            state.SkipWithError("the upload failed");
-            return;
-        }
-    }
-    state.counters["rows/s"] =
-        benchmark::Counter(kNew, benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(BM_UploadMembers100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
 // A CSV field: NULL as nothing, text quoted.
 void csvField(std::string& out, const QVariant& v)
 {
@@ -233,7 +204,7 @@ void csvField(std::string& out, const QVariant& v)
     out += '"';
 }
 
-void BM_UploadMembers100kCopy(benchmark::State& state)
+void BM_UploadMembers100k(benchmark::State& state)
 {
     World& w = freshWorld();
     const char* info = std::getenv("MEMBERPOS_TEST_PG");
@@ -267,8 +238,7 @@ void BM_UploadMembers100kCopy(benchmark::State& state)
         return;
     }
     constexpr std::size_t kChunk = 1 << 16;
-    for (auto _ : state) {
-        emptyServer(state, w);
+    const auto twin = [&] {
         PGresult* start = PQexec(pg, copy.c_str());
         const bool copying = PQresultStatus(start) == PGRES_COPY_IN;
         PQclear(start);
@@ -282,32 +252,26 @@ void BM_UploadMembers100kCopy(benchmark::State& state)
             ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
             PQclear(r);
         }
-        if (!ok) {
+        if (!ok)
             state.SkipWithError(PQerrorMessage(pg));
+    };
+    const auto ours = [&] {
+        if (!w.upload())
+            state.SkipWithError("the upload failed");
+    };
+    // Each side writes into an emptied table; emptying it is not its work.
+    const auto empty = [&] { w.run(QStringLiteral("TRUNCATE %1.st_ctm").arg(w.schema)); };
+    empty();
+    bench::SideBySide pair(state);
+    for (auto _ : state)
+        if (!pair.round(ours, twin, empty))
             break;
-        }
-    }
     PQfinish(pg);
-    state.counters["rows/s"] =
-        benchmark::Counter(kNew, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows"] = double(kNew);
 }
-BENCHMARK(BM_UploadMembers100kCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_UploadMembers100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_UploadChanged10k(benchmark::State& state)
-{
-    World& w = changedWorld();
-    if (!w.error.empty()) {
-        state.SkipWithError(w.error.c_str());
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(w.upload());
-    state.counters["rows/s"] =
-        benchmark::Counter(kChanged, benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(BM_UploadChanged10k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_UploadChanged10kRawOdbc(benchmark::State& state)
 {
     World& w = changedWorld();
     if (!w.error.empty()) {
@@ -347,7 +311,7 @@ void BM_UploadChanged10kRawOdbc(benchmark::State& state)
             k << (i < keys.size() ? keys[i].front() : keys[at].front());
         batchKeys.push_back(std::move(k));
     }
-    for (auto _ : state) {
+    const auto twin = [&] {
         for (std::size_t b = 0; b < batchKeys.size(); ++b) {
             benchmark::DoNotOptimize(odbc::runStatement(w.link, exists, batchKeys[b]));
             odbc::setManualTransactions(w.link, true);
@@ -356,11 +320,13 @@ void BM_UploadChanged10kRawOdbc(benchmark::State& state)
             odbc::commitLink(w.link);
             odbc::setManualTransactions(w.link, false);
         }
-    }
-    state.counters["rows/s"] =
-        benchmark::Counter(kChanged, benchmark::Counter::kIsIterationInvariantRate);
+    };
+    bench::SideBySide pair(state);
+    for (auto _ : state)
+        pair.round([&] { benchmark::DoNotOptimize(w.upload()); }, twin);
+    state.counters["rows"] = double(kChanged);
 }
-BENCHMARK(BM_UploadChanged10kRawOdbc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_UploadChanged10k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

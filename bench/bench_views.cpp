@@ -1,7 +1,9 @@
 // Speed of the buffered views on the embedded store:
-//   BM_ViewCommit30           a document save of 30 changed rows in two database files
-//   BM_ViewCommit30RawSqlite  the same writes through raw sqlite3 prepared statements
+//   BM_ViewCommit30           a document save of 30 changed rows in two database files, side
+//                             by side (bench_pair.h) with the same writes through raw sqlite3
+//                             prepared statements on a store of their own
 //   BM_OpenViewFirstRows      a member picker over 100,000 members showing its first rows
+#include "bench_pair.h"
 #include "database/definitions.h"
 #include "platform/db/creation.h"
 #include "platform/db/sqlite_engine.h"
@@ -83,29 +85,8 @@ void BM_ViewCommit30(benchmark::State& state)
     View cards(*store.conn, "benchcard_uv");
     lines.requery();
     cards.requery();
-    int round = 0;
-    for (auto _ : state) {
-        ++round;
-        for (View* v : {&lines, &cards}) {
-            const int field = v == &lines ? 3 : 1;
-            for (int i = 0; i < kRowsPerFile; ++i) {
-                v->moveTo(i);
-                v->setValue(field, Decimal(round + i));
-            }
-        }
-        SaveTransaction save(*store.conn);
-        lines.commit(save);
-        cards.commit(save);
-        save.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * 2 * kRowsPerFile);
-}
-BENCHMARK(BM_ViewCommit30)->Unit(benchmark::kMicrosecond);
-
-void BM_ViewCommit30RawSqlite(benchmark::State& state)
-{
-    CommitStore store;
-    sqlite3* db = sqliteHandle(*store.conn);
+    CommitStore twinStore;
+    sqlite3* db = sqliteHandle(*twinStore.conn);
     sqlite3_stmt* line = nullptr;
     sqlite3_stmt* card = nullptr;
     sqlite3_prepare_v2(db,
@@ -117,35 +98,53 @@ void BM_ViewCommit30RawSqlite(benchmark::State& state)
     for (int i = 0; i < kRowsPerFile; ++i)
         vipnos.push_back("V" + std::to_string(1000 + i));
     std::vector<double> qty(kRowsPerFile, 1.0), points(kRowsPerFile, 0.0);
+    memberpos::bench::SideBySide pair(state);
     int round = 0;
     for (auto _ : state) {
         ++round;
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (int i = 0; i < kRowsPerFile; ++i) {
-            const double v = round + i;
-            sqlite3_bind_double(line, 1, v);
-            sqlite3_bind_text(line, 2, "A001", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(line, 3, i + 1);
-            sqlite3_bind_double(line, 4, qty[i]);
-            if (sqlite3_step(line) != SQLITE_DONE || sqlite3_changes(db) != 1)
-                state.SkipWithError("line update failed");
-            sqlite3_reset(line);
-            qty[i] = v;
-            sqlite3_bind_double(card, 1, v);
-            sqlite3_bind_text(card, 2, vipnos[i].c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_double(card, 3, points[i]);
-            if (sqlite3_step(card) != SQLITE_DONE || sqlite3_changes(db) != 1)
-                state.SkipWithError("card update failed");
-            sqlite3_reset(card);
-            points[i] = v;
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const auto ours = [&] {
+            for (View* v : {&lines, &cards}) {
+                const int field = v == &lines ? 3 : 1;
+                for (int i = 0; i < kRowsPerFile; ++i) {
+                    v->moveTo(i);
+                    v->setValue(field, Decimal(round + i));
+                }
+            }
+            SaveTransaction save(*store.conn);
+            lines.commit(save);
+            cards.commit(save);
+            save.commit();
+        };
+        const auto twin = [&] {
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            for (int i = 0; i < kRowsPerFile; ++i) {
+                const double v = round + i;
+                sqlite3_bind_double(line, 1, v);
+                sqlite3_bind_text(line, 2, "A001", -1, SQLITE_STATIC);
+                sqlite3_bind_int64(line, 3, i + 1);
+                sqlite3_bind_double(line, 4, qty[i]);
+                if (sqlite3_step(line) != SQLITE_DONE || sqlite3_changes(db) != 1)
+                    state.SkipWithError("line update failed");
+                sqlite3_reset(line);
+                qty[i] = v;
+                sqlite3_bind_double(card, 1, v);
+                sqlite3_bind_text(card, 2, vipnos[i].c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_double(card, 3, points[i]);
+                if (sqlite3_step(card) != SQLITE_DONE || sqlite3_changes(db) != 1)
+                    state.SkipWithError("card update failed");
+                sqlite3_reset(card);
+                points[i] = v;
+            }
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        };
+        if (!pair.round(ours, twin))
+            break;
     }
     sqlite3_finalize(line);
     sqlite3_finalize(card);
     state.SetItemsProcessed(state.iterations() * 2 * kRowsPerFile);
 }
-BENCHMARK(BM_ViewCommit30RawSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewCommit30)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenViewFirstRows(benchmark::State& state)
 {

@@ -194,22 +194,23 @@ std::unique_ptr<db::Cursor> memberHistoryLines(db::Connection& c, const std::str
         {ctmno});
 }
 
-void Dateopt::memberHistory()
+std::vector<db::FieldDef> memberHistoryFields()
 {
-    db::Connection& c = session().connection();
-    const int amountDecimals = core::globals().camodec.value_or(0);
-    WorkTable work(*sale_,
-                   {fieldC("tradeno", 10), fieldC("ctmno", 10), fieldC("tradedate", 10),
-                    fieldC("goodno", 20), fieldC("goodname", 98), fieldC("goodname2", 100),
-                    fieldN("tradeqty", 13, 3), fieldN("saleprice", 14, 4),
-                    fieldN("pointqty", 13, 3), fieldC("schno", 10), fieldC("sendtype", 100),
-                    fieldN("tamount", 14, 4), fieldC("tradetime", 5), fieldN("outmark", 1, 0),
-                    fieldC("recpno", 10), fieldC("salesno", 10), fieldN("amount", 14, 4),
-                    fieldC("tradedate2", 10), fieldC("tamount2", 20)});
-    // The member as the sale stores it; a sale without one lists the lines without one.
-    auto rows = memberHistoryLines(c, header_->text("ctmno"));
+    return {fieldC("tradeno", 10),     fieldC("ctmno", 10),        fieldC("tradedate", 10),
+            fieldC("goodno", 20),      fieldC("goodname", 98),     fieldC("goodname2", 100),
+            fieldN("tradeqty", 13, 3), fieldN("saleprice", 14, 4), fieldN("pointqty", 13, 3),
+            fieldC("schno", 10),       fieldC("sendtype", 100),    fieldN("tamount", 14, 4),
+            fieldC("tradetime", 5),    fieldN("outmark", 1, 0),    fieldC("recpno", 10),
+            fieldC("salesno", 10),     fieldN("amount", 14, 4),    fieldC("tradedate2", 10),
+            fieldC("tamount2", 20)};
+}
+
+void fillMemberHistory(db::Connection& c, const std::string& table, const std::string& ctmno,
+                       int amountDecimals, QChar dateType)
+{
+    auto rows = memberHistoryLines(c, ctmno);
     const std::string insert =
-        "INSERT INTO " + c.dialect().quoteIdent(work.table()) +
+        "INSERT INTO " + c.dialect().quoteIdent(table) +
         " (tradeno, ctmno, tradedate, goodno, goodname, goodname2, tradeqty, saleprice, pointqty, "
         "schno, sendtype, tamount, tradetime, outmark, recpno, salesno, amount, tradedate2, "
         "tamount2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
@@ -227,17 +228,25 @@ void Dateopt::memberHistory()
         const QDate date = QDate::fromString(textOf(rows->value(2)), Qt::ISODate);
         const std::string name = db::asText(rows->value(4));
         const std::string blank;
-        c.exec(insert, {head ? tradeno.toStdString() : blank, rows->value(1), rows->value(2),
-                        rows->value(3), name, name, qty, price, db::asDecimal(rows->value(7)),
-                        head ? db::asText(rows->value(8)) : blank, rows->value(9),
-                        head ? total : Decimal(), head ? db::asText(rows->value(11)) : blank,
-                        db::asDecimal(rows->value(12)), head ? db::asText(rows->value(13)) : blank,
-                        rows->value(14), (qty * price).round(amountDecimals),
-                        head && date.isValid()
-                            ? text::formatDate(date, core::markChar(marks::date_type)).toStdString()
-                            : blank,
-                        head ? total.toString(amountDecimals) : blank});
+        c.exec(insert,
+               {head ? tradeno.toStdString() : blank, rows->value(1), rows->value(2),
+                rows->value(3), name, name, qty, price, db::asDecimal(rows->value(7)),
+                head ? db::asText(rows->value(8)) : blank, rows->value(9), head ? total : Decimal(),
+                head ? db::asText(rows->value(11)) : blank, db::asDecimal(rows->value(12)),
+                head ? db::asText(rows->value(13)) : blank, rows->value(14),
+                (qty * price).round(amountDecimals),
+                head && date.isValid() ? text::formatDate(date, dateType).toStdString() : blank,
+                head ? total.toString(amountDecimals) : blank});
     }
+}
+
+void Dateopt::memberHistory()
+{
+    db::Connection& c = session().connection();
+    WorkTable work(*sale_, memberHistoryFields());
+    // The member as the sale stores it; a sale without one lists the lines without one.
+    fillMemberHistory(c, work.table(), header_->text("ctmno"), core::globals().camodec.value_or(0),
+                      core::markChar(marks::date_type));
     framework::openForm(QStringLiteral("ctmhis2"), {work.name()}, this);
 }
 

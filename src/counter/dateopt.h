@@ -17,6 +17,7 @@
 // (10), the empty text when none was taken.
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
+#include "platform/db/schema.h"
 
 #include <QString>
 
@@ -31,6 +32,13 @@ namespace memberpos::counter {
 // outmark, recpno, salesno.
 std::unique_ptr<db::Cursor> memberHistoryLines(db::Connection& connection,
                                                const std::string& ctmno);
+
+// The fields of the purchase history's work table, and the member's live bill lines
+// written into `table` (made with those fields): a bill's own values on its first line
+// only, the amounts to `amountDecimals` places, the bill's date shown in `dateType`.
+std::vector<db::FieldDef> memberHistoryFields();
+void fillMemberHistory(db::Connection& connection, const std::string& table,
+                       const std::string& ctmno, int amountDecimals, QChar dateType);
 
 // The panel's answer to the counter: its lcQffmk and nQuery.
 struct DateoptAnswer {

@@ -819,15 +819,15 @@ void Output4::calctotal(int firstStep, int lastStep)
     const SaleTotals t = sale_->applyTotals(firstStep, lastStep);
     const auto step = [&](int s) { return s >= firstStep && s <= lastStep; };
     if (step(1))
-        countBox_->setText(QString::number(t.count));
+        input::showText(countBox_, QString::number(t.count));
     if (step(2))
-        pointsBox_->setText(numberText(t.points, qtyDec_));
+        input::showText(pointsBox_, numberText(t.points, qtyDec_));
     if (step(3))
-        amountBox_->setText(numberText(t.amount, amountDec_));
+        input::showText(amountBox_, numberText(t.amount, amountDec_));
     if (step(4))
-        taxBox_->setText(numberText(t.tax, amountDec_));
+        input::showText(taxBox_, numberText(t.tax, amountDec_));
     if (step(5))
-        totalBox_->setText(numberText(t.tamount, amountDec_));
+        input::showText(totalBox_, numberText(t.tamount, amountDec_));
 }
 
 // --------------------------------------------------------------------------- catalogue
@@ -989,10 +989,11 @@ void Output4::showCurrentLine(bool wholeName)
     if (!opitem_->hasRow())
         return;
     const QString name = goodsName(QString::fromStdString(opitem_->text("goodno")));
-    lineNameBox_->setText(
-        wholeName ? name.trimmed() : QString::fromStdString(text::big5Cut(name.toStdString(), 12)));
-    lineNoBox_->setText(QString::number(db::asDecimal(opitem_->value("line_no")).toInt()));
-    lineQtyBox_->setText(numberText(db::asDecimal(opitem_->value("tradeqty")), qtyDec_));
+    input::showText(lineNameBox_,
+                    wholeName ? name.trimmed()
+                              : QString::fromStdString(text::big5Cut(name.toStdString(), 12)));
+    input::showText(lineNoBox_, QString::number(db::asDecimal(opitem_->value("line_no")).toInt()));
+    input::showText(lineQtyBox_, numberText(db::asDecimal(opitem_->value("tradeqty")), qtyDec_));
 }
 
 void Output4::sendLine()

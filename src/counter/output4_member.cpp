@@ -193,8 +193,11 @@ Output4::LookupResult Output4::memberLookup(InputMode inputMode, const QString& 
             break;
         }
     }
+    // The card's load shows the member's fields: the entry is only emptied.
     loadCard(chosen);
-    return finish();
+    emptyInput();
+    stextbox4_->setFocus(Qt::OtherFocusReason);
+    return LookupResult::Go;
 }
 
 void Output4::loadCard(const QString& chosen)
@@ -210,9 +213,9 @@ void Output4::loadCard(const QString& chosen)
     const Decimal points = db::asDecimal(cur->value(1));
     setHeader("ctmno", ctmno);
     setHeader("vipno", vipno.toStdString());
-    memberNoBox_->setText(QString::fromStdString(ctmno));
-    cardNoBox_->setText(vipno);
-    chipPointsBox_->setText(numberText(chipCardMode() ? Decimal() : points, qtyDec_));
+    input::showText(memberNoBox_, QString::fromStdString(ctmno));
+    input::showText(cardNoBox_, vipno);
+    input::showText(chipPointsBox_, numberText(chipCardMode() ? Decimal() : points, qtyDec_));
     calctotal(4, 5);
     showMemberFields();
     showPhoto(QString::fromStdString(ctmno));
@@ -246,18 +249,18 @@ void Output4::showMemberFields()
             points = db::asDecimal(v->value(1));
         }
     }
-    memberNoBox_->setText(QString::fromStdString(ctmno));
-    cardNoBox_->setText(QString::fromStdString(vipno));
-    memberNameBox_->setText(name);
-    telBox_->setText(tel);
-    mobileBox_->setText(mobile);
-    memberKindBox_->setText(kind);
-    attentionBox_->setText(attention);
-    expiryBox_->setText(end);
+    input::showText(memberNoBox_, QString::fromStdString(ctmno));
+    input::showText(cardNoBox_, QString::fromStdString(vipno));
+    input::showText(memberNameBox_, name);
+    input::showText(telBox_, tel);
+    input::showText(mobileBox_, mobile);
+    input::showText(memberKindBox_, kind);
+    input::showText(attentionBox_, attention);
+    input::showText(expiryBox_, end);
     // The field follows the card's balance unless the balance lives on the chip or the
     // central server; those are written by the steps that read them.
     if (!chipCardMode() && !core::markOn(marks::cloud_point_wizard))
-        chipPointsBox_->setText(numberText(points.value_or(Decimal()), qtyDec_));
+        input::showText(chipPointsBox_, numberText(points.value_or(Decimal()), qtyDec_));
 }
 
 void Output4::showPhoto(const QString& ctmno)

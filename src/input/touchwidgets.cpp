@@ -19,6 +19,12 @@ QString pictureFile(const QString& file)
     return QFile::exists(path) ? path : QString();
 }
 
+void showText(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
 PictureButton::PictureButton(const QString& name, const QString& picture, const QString& fallback,
                              QWidget* parent)
     : QToolButton(parent), picture_(picture), fallback_(fallback)

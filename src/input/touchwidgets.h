@@ -18,6 +18,10 @@ namespace memberpos::input {
 // The file of the working folder's pictures folder (jpg/<file>); empty when it is absent.
 QString pictureFile(const QString& file);
 
+// A box's text set only when it changed: setting a line edit lays its text out again,
+// which costs more than the read that found the text.
+void showText(QLineEdit* box, const QString& text);
+
 // A button drawn by a picture of the pictures folder. Without the picture it shows
 // `fallback` as its caption, so the dialog stays usable on a bare installation. An
 // optional second picture is shown while the pointer is over the button or presses it.

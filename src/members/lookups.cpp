@@ -113,28 +113,43 @@ std::string storedKey(db::Connection& c, const char* table, const char* field,
     return stored ? stored->toStdString() : core::rightTrimmed(number.toStdString());
 }
 
+// The first row of `sql` for a number as its master stores it (storedKey). A number found
+// as typed is the stored one, so the row is read at once; only a number not found so is
+// looked for again in the forms the master may store it in.
+std::optional<Row> firstRowOfNumber(db::Connection& c, const std::string& sql, const char* table,
+                                    const char* field, const QString& number)
+{
+    const QString typed = core::storedNumber(number);
+    if (!typed.trimmed().isEmpty())
+        if (std::optional<Row> row = firstRow(c, sql, {typed.toStdString()}))
+            return row;
+    return firstRow(c, sql, {storedKey(c, table, field, number)});
+}
+
 } // namespace
 
 std::optional<Row> cardRow(db::Connection& c, const QString& vipno)
 {
-    return firstRow(
+    return firstRowOfNumber(
         c, "SELECT * FROM vipcnast WHERE vipno = ? ORDER BY " + storedOrder(c) + " LIMIT 1",
-        {storedKey(c, "vipcnast", "vipno", vipno)});
+        "vipcnast", "vipno", vipno);
 }
 
 std::optional<Row> memberRow(db::Connection& c, const QString& ctmno)
 {
-    return firstRow(c, "SELECT * FROM ctm WHERE ctmno = ? ORDER BY " + storedOrder(c) + " LIMIT 1",
-                    {storedKey(c, "ctm", "ctmno", ctmno)});
+    return firstRowOfNumber(
+        c, "SELECT * FROM ctm WHERE ctmno = ? ORDER BY " + storedOrder(c) + " LIMIT 1", "ctm",
+        "ctmno", ctmno);
 }
 
 CardAndMember cardAndMember(db::Connection& c, const QString& vipno)
 {
     CardAndMember out;
-    out.card = firstRow(c,
-                        "SELECT * FROM vipcnast WHERE vipno = ? AND losemark <> 1 ORDER BY " +
-                            storedOrder(c) + " LIMIT 1",
-                        {storedKey(c, "vipcnast", "vipno", vipno)});
+    out.card =
+        firstRowOfNumber(c,
+                         "SELECT * FROM vipcnast WHERE vipno = ? AND losemark <> 1 ORDER BY " +
+                             storedOrder(c) + " LIMIT 1",
+                         "vipcnast", "vipno", vipno);
     if (!out.card)
         return out;
     const std::string owner = core::rightTrimmed(rowText(*out.card, "ctmno"));

@@ -207,10 +207,11 @@ std::string lookupKey(LookupMode mode, const QString& entry)
     return rightTrimmed(text::big5Cut(trimmed, width));
 }
 
-std::vector<CardCandidate> localCandidates(db::Connection& c, LookupMode mode,
-                                           const std::string& typed)
+namespace {
+
+// The candidates of a key as stored.
+std::vector<CardCandidate> candidatesOf(db::Connection& c, LookupMode mode, const std::string& key)
 {
-    const std::string key = storedKeyOf(c, mode, typed);
     std::string where;
     std::vector<Value> params;
     std::string join = " LEFT JOIN ctm c ON c.ctmno = v.ctmno";
@@ -266,6 +267,26 @@ std::vector<CardCandidate> localCandidates(db::Connection& c, LookupMode mode,
         out.push_back(std::move(k));
     }
     return out;
+}
+
+} // namespace
+
+std::vector<CardCandidate> localCandidates(db::Connection& c, LookupMode mode,
+                                           const std::string& typed)
+{
+    if (mode == LookupMode::Card) {
+        // A card found as typed is the card as stored: its number is read at once, and only
+        // one not found so is looked for again as the cards may store it.
+        const std::string number = core::storedNumber(QString::fromStdString(typed)).toStdString();
+        if (!rightTrimmed(number).empty()) {
+            std::vector<CardCandidate> found = candidatesOf(c, mode, number);
+            if (!found.empty())
+                return found;
+            const std::string key = storedKeyOf(c, mode, typed);
+            return key == number ? found : candidatesOf(c, mode, key);
+        }
+    }
+    return candidatesOf(c, mode, storedKeyOf(c, mode, typed));
 }
 
 bool cardExpired(const std::string& eatvdate, const QDate& today)

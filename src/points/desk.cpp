@@ -8,6 +8,7 @@
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "input/adjustwindow.h"
+#include "input/touchwidgets.h"
 #include "members/desk_card_pickers.h"
 #include "members/lookcardsr.h"
 #include "members/lookups.h"
@@ -458,13 +459,13 @@ Counter::Shown Counter::showCard(const QString& vipno, const QString& ctmno,
         contact = text(m->value(2));
         photoPath = text(m->value(3));
     }
-    cardField->setText(vipno);
-    nameField->setText(name);
-    mobileField->setText(mobile);
-    contactField->setText(contact);
-    endField->setText(dayText(eatvdate));
-    pointsField->setText(
-        QString::fromStdString((chipMode() ? Decimal() : balance).toString(qtyDecimals())));
+    input::showText(cardField, vipno);
+    input::showText(nameField, name);
+    input::showText(mobileField, mobile);
+    input::showText(contactField, contact);
+    input::showText(endField, dayText(eatvdate));
+    input::showText(pointsField, QString::fromStdString(
+                                     (chipMode() ? Decimal() : balance).toString(qtyDecimals())));
     showPhoto(photo, photoPath);
     balance_ = balance;
     balanceItem_ = item;
@@ -509,9 +510,13 @@ void Counter::showUsedPoints(const QString& ctmno)
             continue;
         const auto it = usedByGoods.find(b->goodno);
         const Decimal used = -(it == usedByGoods.end() ? Decimal() : it->second);
-        b->usedCaption->setText(core::text(msg::deskUsed) +
-                                QString::fromStdString(used.round(0).toString(0)));
-        b->usedCaption->show();
+        // Set and shown only when they change: each lays the desk out again.
+        const QString caption =
+            core::text(msg::deskUsed) + QString::fromStdString(used.round(0).toString(0));
+        if (b->usedCaption->text() != caption)
+            b->usedCaption->setText(caption);
+        if (b->usedCaption->isHidden())
+            b->usedCaption->show();
     }
 }
 

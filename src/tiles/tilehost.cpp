@@ -8,6 +8,7 @@
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "input/keypad.h"
+#include "input/touchwidgets.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/device/kvmscom.h"
@@ -48,6 +49,7 @@
 
 namespace memberpos::tiles {
 
+using input::showText;
 using text::Decimal;
 
 namespace {
@@ -61,13 +63,6 @@ QLineEdit* figureBox(const char* name, QWidget* parent, bool editable = false)
     b->setAlignment(editable ? Qt::AlignLeft | Qt::AlignVCenter
                              : Qt::AlignRight | Qt::AlignVCenter);
     return b;
-}
-
-// A box's text set only when it changed: setting a line edit lays its text out again.
-void showText(QLineEdit* box, const QString& text)
-{
-    if (box->text() != text)
-        box->setText(text);
 }
 
 QPushButton* touchKey(const char* name, const core::Message& caption, QWidget* parent)

@@ -186,6 +186,44 @@ void sqlDecimalSumFinal(sqlite3_context* ctx)
     sqlite3_result_double(ctx, Decimal::fromRaw(sum ? sum->raw : 0).toDouble());
 }
 
+// What the authorizer notes of a statement while it is prepared.
+struct StatementWrites {
+    bool outsideTemp = false; // it changes something other than the temporary database
+    bool schema = false;      // it creates, drops or alters something
+};
+
+// The authorizer while a statement is prepared: every action that is not known to be a
+// read or a change of the temporary database counts as a change outside it.
+int noteWrites(void* notes, int action, const char*, const char*, const char* database, const char*)
+{
+    auto& n = *static_cast<StatementWrites*>(notes);
+    const bool temp = database && std::strcmp(database, "temp") == 0;
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        break;
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+        n.schema = true;
+        break;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        if (!temp)
+            n.outsideTemp = true;
+        break;
+    default:
+        n.outsideTemp = true;
+        n.schema = true;
+        break;
+    }
+    return SQLITE_OK;
+}
+
 bool onlyBlanks(const char* tail)
 {
     if (!tail)
@@ -203,6 +241,11 @@ struct SqliteStmt {
     sqlite3_stmt* stmt = nullptr;
     std::string sql;
     bool hasTail = false; // the text holds further statements after the first
+    // It writes the connection's own temporary tables and nothing else (a work table),
+    // judged against the tables there were when it was prepared (schemaGeneration).
+    bool writesOnlyTemp = false;
+    bool changesSchema = false; // it creates, drops or alters something
+    std::uint64_t schemaGeneration = 0;
     bool inUse = false;
     std::vector<int> decimals; // per column, from the declared type; filled on first use
     bool decimalsKnown = false;
@@ -255,6 +298,8 @@ public:
     std::shared_ptr<SqliteStmt> prepareRaw(std::string_view sql);
     StmtLease lease(std::string_view sql);             // from the cache
     StmtLease lease(std::shared_ptr<SqliteStmt>& own); // a statement of one's own
+    bool stale(const SqliteStmt& s) const;
+    StmtLease leased(std::shared_ptr<SqliteStmt> s);
     void bind(sqlite3_stmt* stmt, const std::vector<Value>& params);
     [[noreturn]] void fail(int rc, std::string_view sql) const;
     std::int64_t runToEnd(SqliteStmt& s, std::string_view sql);
@@ -279,10 +324,12 @@ public:
     private:
         SqliteConnection* c_;
     };
-    // True when running `stmt` outside a transaction must hold the write permission.
-    bool writesAlone(sqlite3_stmt* stmt) const
+    // True when running `s` outside a transaction must hold the write permission. The
+    // temporary tables are the connection's own, in no file another process opens: a
+    // statement that writes only them waits for nobody, as a read does not.
+    bool writesAlone(const SqliteStmt& s) const
     {
-        return depth_ == 0 && !sqlite3_stmt_readonly(stmt);
+        return depth_ == 0 && !sqlite3_stmt_readonly(s.stmt) && !s.writesOnlyTemp;
     }
 
 private:
@@ -301,6 +348,8 @@ private:
     int writeFd_ = -1; // the data folder's write.lck
     bool writeHeld_ = false;
     StatementCache<std::shared_ptr<SqliteStmt>> statements_; // by their SQL text
+    // Counts the statements run that create, drop or alter tables (see stale()).
+    std::uint64_t schemaGeneration_ = 0;
 };
 
 class SqliteCursor final : public Cursor {
@@ -405,7 +454,7 @@ public:
         c_.notePlan(sql_, params);
         StmtLease l = c_.lease(own_);
         c_.bind(l.stmt(), params);
-        SqliteConnection::WriteGuard guard(c_, c_.writesAlone(l.stmt()));
+        SqliteConnection::WriteGuard guard(c_, c_.writesAlone(*l.get()));
         return c_.runToEnd(*l.get(), sql_);
     }
 
@@ -590,35 +639,61 @@ std::shared_ptr<SqliteStmt> SqliteConnection::prepareRaw(std::string_view sql)
     auto s = std::make_shared<SqliteStmt>();
     s->sql = std::string(sql);
     const char* tail = nullptr;
+    StatementWrites writes;
+    sqlite3_set_authorizer(db_, noteWrites, &writes);
     const int rc = sqlite3_prepare_v3(db_, s->sql.c_str(), static_cast<int>(s->sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &s->stmt, &tail);
+    sqlite3_set_authorizer(db_, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, sql);
     if (!s->stmt)
         throw DbError(DbError::Kind::Other, "empty SQL statement");
     s->hasTail = !onlyBlanks(tail);
+    s->writesOnlyTemp = !sqlite3_stmt_readonly(s->stmt) && !writes.outsideTemp;
+    s->changesSchema = writes.schema;
+    s->schemaGeneration = schemaGeneration_;
     return s;
 }
 
 StmtLease SqliteConnection::lease(std::string_view sql)
 {
     const std::string key(sql);
-    if (const std::shared_ptr<SqliteStmt>* cached = statements_.find(key)) {
-        if (!(*cached)->inUse)
-            return StmtLease(*cached);
+    if (std::shared_ptr<SqliteStmt>* cached = statements_.find(key)) {
+        if (!(*cached)->inUse) {
+            if (stale(**cached))
+                *cached = prepareRaw(sql);
+            return leased(*cached);
+        }
         // The cached one is still being read (a nested run of the same text): a fresh one.
-        return StmtLease(prepareRaw(sql));
+        return leased(prepareRaw(sql));
     }
     std::shared_ptr<SqliteStmt> s = prepareRaw(sql);
     statements_.add(key, s); // one that falls out lives on while a cursor still reads it
-    return StmtLease(std::move(s));
+    return leased(std::move(s));
 }
 
 StmtLease SqliteConnection::lease(std::shared_ptr<SqliteStmt>& own)
 {
     if (own->inUse)
-        return StmtLease(prepareRaw(own->sql));
-    return StmtLease(own);
+        return leased(prepareRaw(own->sql));
+    if (stale(*own))
+        own = prepareRaw(own->sql);
+    return leased(own);
+}
+
+// A statement judged to write only temporary tables is judged again once the tables have
+// changed since: a temporary table it wrote may be gone and the same name now be a table
+// of the store's files.
+bool SqliteConnection::stale(const SqliteStmt& s) const
+{
+    return s.writesOnlyTemp && s.schemaGeneration != schemaGeneration_;
+}
+
+StmtLease SqliteConnection::leased(std::shared_ptr<SqliteStmt> s)
+{
+    if (s->changesSchema)
+        ++schemaGeneration_;
+    return StmtLease(std::move(s));
 }
 
 void SqliteConnection::bind(sqlite3_stmt* stmt, const std::vector<Value>& params)
@@ -701,6 +776,7 @@ std::int64_t SqliteConnection::exec(std::string_view sql, const std::vector<Valu
         if (!params.empty())
             throw DbError(DbError::Kind::Other, "parameters are bound to a single statement");
         l.release();
+        ++schemaGeneration_; // a script may create or drop tables
         WriteGuard guard(*this, depth_ == 0);
         const std::string text(sql);
         const char* p = text.c_str();
@@ -724,7 +800,7 @@ std::int64_t SqliteConnection::exec(std::string_view sql, const std::vector<Valu
         return changed;
     }
     bind(l.stmt(), params);
-    WriteGuard guard(*this, writesAlone(l.stmt()));
+    WriteGuard guard(*this, writesAlone(*l.get()));
     return runToEnd(*l.get(), sql);
 }
 

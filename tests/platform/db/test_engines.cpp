@@ -439,4 +439,47 @@ TEST(EmbeddedStore, AWriterWaitsForAnotherThenReportsBusy)
     EXPECT_EQ(db::asInt(*first->scalar("SELECT count(*) FROM goods")), 2);
 }
 
+// The connection's temporary tables are its own: it writes them while another connection
+// holds the store, and still waits for the store's own tables, also under a name that was
+// a temporary table's a moment before.
+TEST(EmbeddedStore, WorkTablesAreWrittenWhileAnotherWriterHoldsTheStore)
+{
+    test::TempWorkdir work;
+    db::StoreConfig config;
+    config.workDir = work.stdPath();
+    config.busyTimeoutMs = 50;
+    auto first = db::openStore(config);
+    db::createDatabase(*first, test::sampleDatabase());
+    auto second = db::openStore(config);
+    const auto busy = [&](const std::string& sql) {
+        try {
+            second->exec(sql);
+        } catch (const db::DbError& e) {
+            return e.kind() == Kind::Busy;
+        }
+        return false;
+    };
+    const std::vector<db::FieldDef> fields = {{"goodno", db::FieldType::Char, 10, 0}};
+    const std::string insert = "INSERT INTO goods (goodno) VALUES ('B')";
+    db::Transaction holding(*first);
+    first->exec("INSERT INTO goods (goodno) VALUES ('A')");
+    db::createTempTable(*second, "work1", fields);
+    second->exec("INSERT INTO work1 (goodno) VALUES (?)", {std::string("W")});
+    second->exec("UPDATE work1 SET goodno = 'X'");
+    auto prepared = second->prepare("INSERT INTO work1 (goodno) VALUES (?)");
+    prepared->exec({std::string("Y")});
+    EXPECT_EQ(db::asInt(*second->scalar("SELECT count(*) FROM work1")), 2);
+    second->exec("DELETE FROM work1");
+    // A work table named as a store table hides it while it lasts.
+    db::createTempTable(*second, "goods", fields);
+    EXPECT_FALSE(busy(insert));
+    db::dropTempTable(*second, "goods");
+    EXPECT_TRUE(busy(insert));
+    db::dropTempTable(*second, "work1");
+    EXPECT_THROW(prepared->exec({std::string("Z")}), db::DbError);
+    holding.commit();
+    second->exec(insert);
+    EXPECT_EQ(db::asInt(*first->scalar("SELECT count(*) FROM goods")), 2);
+}
+
 } // namespace

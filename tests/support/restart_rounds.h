@@ -90,6 +90,26 @@ public:
         ++restarts_;
     }
 
+    // One round of a save too quick for a restart armed as it begins (pg_ctl takes longer
+    // to reach the server than the save to end): the restart is launched first and the
+    // save begins after a pause. `save` answers whether it was stored; the pause follows
+    // the answers (longer after a save the restart came after, shorter after one it cut),
+    // so that the cut keeps landing around and inside the save.
+    void roundLaunchedFirst(const std::function<bool()>& save)
+    {
+        ledger::setCommitLookupWait(std::bernoulli_distribution(0.5)(random_)
+                                        ? std::chrono::milliseconds(30)
+                                        : std::chrono::milliseconds(30000));
+        restarter_ = std::thread([this] { failedRestart_ = !server_->restartImmediately(); });
+        const double jitter = std::uniform_real_distribution<double>(0.8, 1.2)(random_);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(static_cast<long long>(pause_ * jitter)));
+        const bool stored = save();
+        pause_ = std::clamp(stored ? pause_ * 1.25 : pause_ * 0.8, 100.0, 2e6);
+        restarter_.join();
+        ++restarts_;
+    }
+
     // The restart of this round, armed as the save reaches the point `at` (0: its
     // beginning); each point keeps the window of what follows it.
     void arm(int at = 0)
@@ -137,6 +157,7 @@ private:
     // What a save takes from each point of arming to its end.
     std::map<int, std::chrono::microseconds> whole_;
     int point_ = -1;
+    double pause_ = 20000; // microseconds from a restart's launch to the save
     int restarts_ = 0;
     std::atomic<bool> failedRestart_{false};
     std::vector<std::string> outcomes_;

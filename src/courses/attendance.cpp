@@ -341,9 +341,21 @@ QString previewNumber(db::Connection& c, const QDate& date)
                                       counter::billNumberMode(counter::SaleKind::Attendance));
 }
 
-SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
+SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill,
+                               const SavedAttendance* before)
 {
     SavedAttendance saved;
+    if (before && before->result == SavedAttendance::Result::Unconfirmed && before->token) {
+        try {
+            if (ledger::saveStored(c, *before->token)) {
+                saved.result = SavedAttendance::Result::Stored;
+                saved.tradeno = before->tradeno;
+                return saved;
+            }
+        } catch (const ledger::SaveUnconfirmed&) {
+            return *before;
+        }
+    }
     const std::string day = bill.dating.date.toString(Qt::ISODate).toStdString();
     const std::string member = core::storedNumber(bill.ctmno).toStdString();
     const bool costByStandard = core::markChar(marks::cost_method) == u'0';
@@ -413,6 +425,11 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
     } catch (const counter::SaleRefused&) {
         saved.result = SavedAttendance::Result::NoNumber;
         saved.tradeno.clear();
+    } catch (const counter::SaleUnconfirmed& e) {
+        saved.result = SavedAttendance::Result::Unconfirmed;
+        saved.tradeno = e.tradeno;
+        saved.token = e.token;
+        saved.cause = QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         saved.result = SavedAttendance::Result::Failed;
         saved.tradeno.clear();

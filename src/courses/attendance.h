@@ -7,6 +7,7 @@
 // pages, the late check, the short-points check, the bill's dating and its save, and the
 // central points total of a card (getcgpoint).
 #include "core/messages.h"
+#include "ledger/savecheck.h"
 #include "platform/db/connection.h"
 #include "platform/text/decimal.h"
 
@@ -136,17 +137,23 @@ struct AttendanceBill {
 };
 
 struct SavedAttendance {
-    enum class Result { Stored, NoNumber, Short, Failed };
+    // Unconfirmed: the commit's answer was lost and the store did not say in time whether
+    // it holds the bill; the next try of the same bill looks it up by `token` first.
+    enum class Result { Stored, NoNumber, Short, Failed, Unconfirmed };
     Result result = Result::Failed;
-    QString tradeno;
-    QString cause;   // Failed: the store's reason
+    QString tradeno; // Stored; Unconfirmed: the number it may be stored under
+    QString cause;   // Failed, Unconfirmed: the store's reason (Unconfirmed: to be shown)
     QString refusal; // Short: the screen's short-points text, as its own check words it
+    std::optional<ledger::SaveToken> token; // Unconfirmed
     bool stored() const { return result == Result::Stored; }
 };
 
 // Saves the bill in one transaction on `connection`; nothing is stored unless all is. A
-// bill that its guard finds short is refused (Short) and nothing of it is stored.
-SavedAttendance saveAttendance(db::Connection& connection, const AttendanceBill& bill);
+// bill that its guard finds short is refused (Short) and nothing of it is stored. Given
+// the answer of this bill's try before that was not known (`before`, Unconfirmed), the
+// store is asked first: a bill it holds is answered Stored and not saved again.
+SavedAttendance saveAttendance(db::Connection& connection, const AttendanceBill& bill,
+                               const SavedAttendance* before = nullptr);
 
 // Sends the outbox's waiting rows over `links`; false when a row could not be delivered
 // (it stays in the outbox for the next try).

@@ -260,9 +260,19 @@ void Csfront::book()
     // the card's last points since the check above.
     if (!cloud && !chipCardMode() && !isExemptKind(kind))
         bill.guard = BalanceGuard::PointsLeft;
-    const SavedAttendance saved = saveAttendance(c, bill);
+    const SavedAttendance saved = saveAttendance(c, bill, unconfirmed_ ? &*unconfirmed_ : nullptr);
+    unconfirmed_.reset();
     if (saved.result == SavedAttendance::Result::Short) {
         core::msgbox(saved.refusal);
+        return;
+    }
+    if (saved.result == SavedAttendance::Result::Unconfirmed) {
+        // Whether the bill is stored is not known yet: the window stays, and its next OK
+        // asks the store before anything is saved again.
+        core::insertlog(windowTitle(), QString(), QStringLiteral("UNCONFIRMED"), {}, saved.cause,
+                        {});
+        unconfirmed_ = saved;
+        core::msgbox(saved.cause);
         return;
     }
     if (!saved.stored()) {

@@ -51,6 +51,8 @@ private:
 
     QString card_;
     sync::CounterLinks links_;
+    // The last booking's save, whose answer was not known yet (looked up by the next OK).
+    std::optional<SavedAttendance> unconfirmed_;
     std::vector<Lesson> lessons_;
     QLineEdit* lastField_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "courses/messages.h"
 #include "courses/settings_positions.h"
 #include "courses/touch_parts.h"
+#include "framework/errorboundary.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/sidepanels.h"
@@ -729,9 +730,19 @@ void Csmonitor::deduct()
     // the store's, so only the early check applies to it.
     bill_.guard = !cloud && !chipCardMode() && shortCheck == u'1' ? BalanceGuard::CoversBill
                                                                   : BalanceGuard::None;
-    const SavedAttendance saved = saveAttendance(c, bill_);
+    const SavedAttendance saved = saveAttendance(c, bill_, unconfirmed_ ? &*unconfirmed_ : nullptr);
+    unconfirmed_.reset();
     if (saved.result == SavedAttendance::Result::Short) {
         setStatus(saved.refusal);
+        return;
+    }
+    if (saved.result == SavedAttendance::Result::Unconfirmed) {
+        // Whether the bill is stored is not known yet: it stays on the kiosk, and the next
+        // 扣點 asks the store before anything is saved again.
+        core::insertlog(windowTitle(), QString(), QStringLiteral("UNCONFIRMED"), {}, saved.cause,
+                        {});
+        unconfirmed_ = saved;
+        core::msgbox(saved.cause);
         return;
     }
     if (!saved.stored()) {
@@ -741,18 +752,34 @@ void Csmonitor::deduct()
         newBill();
         return;
     }
-    billNo->setText(saved.tradeno);
-    if (bill_.pointsLinkUp && !deliverOutbox(c, links_, windowTitle())) {
-        // The change waits in the outbox and goes with the next delivery.
-        core::msgbox(core::text(sync::msg::channelFailed));
-        bill_ = {};
-        newBill();
-        return;
-    }
-    // The popup tells the points left, and the kiosk's own balance with it (showPointsLeft).
-    framework::openForm(QStringLiteral("dispretp"), {saved.tradeno, bill_.pointsLinkUp}, this);
+    // The bill is stored and leaves the kiosk whatever the steps after it meet: a failure
+    // among them is told with the bill's number, and 扣點 cannot save it a second time.
+    const bool linked = bill_.pointsLinkUp;
     bill_ = {};
-    newBill();
+    try {
+        billNo->setText(saved.tradeno);
+        if (linked && !deliverOutbox(c, links_, windowTitle())) {
+            // The change waits in the outbox and goes with the next delivery.
+            core::msgbox(core::text(sync::msg::channelFailed));
+            newBill();
+            return;
+        }
+        // The popup tells the points left, and the kiosk's own balance with it
+        // (showPointsLeft).
+        framework::openForm(QStringLiteral("dispretp"), {saved.tradeno, linked}, this);
+        newBill();
+    } catch (const std::exception& e) {
+        core::insertlog(windowTitle(), QString(), QStringLiteral("AFTER"), {},
+                        QString::fromUtf8(e.what()), {});
+        core::msgbox(core::text(msg::courseStoredStepFailed)
+                         .arg(saved.tradeno, core::shownText(framework::errorMessage(e))));
+        // The new bill is begun before anything of the store is read again; what fails to
+        // show now shows with the next card.
+        try {
+            newBill();
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 void Csmonitor::clearMember()

@@ -111,6 +111,8 @@ private:
 
     sync::CounterLinks links_;
     AttendanceBill bill_;
+    // The bill's last save, whose answer was not known yet (looked up by the next 扣點).
+    std::optional<SavedAttendance> unconfirmed_;
     QStringList kinds_;
     std::vector<Lesson> lessons_;
     text::Decimal shownBalance_;

@@ -333,7 +333,7 @@ void BM_CardCandidates(benchmark::State& state)
     for (auto _ : state) {
         const std::string card = cardNumber((n++ * 7919) % rows());
         const auto ours = [&] {
-            const auto found = counter::localCandidates(*c, counter::LookupMode::Card, card);
+            const auto found = members::localCandidates(*c, members::LookupMode::Card, card);
             if (found.size() != 1)
                 state.SkipWithError("no candidate");
             benchmark::DoNotOptimize(found);

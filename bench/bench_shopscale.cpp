@@ -254,7 +254,7 @@ void BM_CounterPhoneLookup(benchmark::State& state)
     for (auto _ : state) {
         const std::string phone = mobileOf((i++ * 7919) % rows());
         const auto ours = [&] {
-            const auto found = counter::localCandidates(*s.conn, counter::LookupMode::Tel, phone);
+            const auto found = members::localCandidates(*s.conn, members::LookupMode::Tel, phone);
             benchmark::DoNotOptimize(found.size());
         };
         const auto twin = [&] {

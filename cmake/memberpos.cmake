@@ -322,6 +322,69 @@ function(_memberpos_check_includes root shown)
   endif()
 endfunction()
 
+# Folders whose files declare a namespace other than their folder's, each with its reason:
+# "<folder>|<namespace>|<reason>".
+set(_memberpos_namespace_exceptions
+    "settings|settingsforms|the settings file's library (platform/settings) holds memberpos::settings")
+
+# _memberpos_check_namespaces(root shown folders...)
+#   A file declares the namespace of its folder (memberpos::<folder>, a library folder below
+#   one that has no library of its own taking its own name: platform/db is memberpos::db,
+#   sync/forms is memberpos::sync), so that a name says where its code lives. Blocks that
+#   only declare another namespace's classes ahead do not count.
+function(_memberpos_check_namespaces root shown)
+  set(problems "")
+  foreach(folder ${ARGN})
+    string(REPLACE "/" ";" parts "${folder}")
+    set(expected "")
+    set(at "")
+    foreach(part ${parts})
+      set(at "${at}${part}")
+      if(EXISTS "${root}/${at}/CMakeLists.txt")
+        set(expected "${part}")
+        break()
+      endif()
+      set(at "${at}/")
+    endforeach()
+    foreach(entry ${_memberpos_namespace_exceptions})
+      string(REPLACE "|" ";" entry "${entry}")
+      list(GET entry 0 f)
+      list(GET entry 1 ns)
+      if(f STREQUAL folder)
+        set(expected "${ns}")
+      endif()
+    endforeach()
+    file(GLOB_RECURSE sources "${root}/${folder}/*.h" "${root}/${folder}/*.cpp")
+    foreach(src ${sources})
+      # A subfolder that is a subsystem folder of its own is checked as that one.
+      file(RELATIVE_PATH rel "${root}" "${src}")
+      get_filename_component(dir "${rel}" DIRECTORY)
+      if(NOT dir STREQUAL folder AND dir IN_LIST ARGN)
+        continue()
+      endif()
+      file(READ "${src}" text)
+      string(REGEX REPLACE
+             "namespace memberpos::[A-Za-z0-9_:]+ {\n(((class|struct|enum class|enum) [A-Za-z0-9_]+( : [A-Za-z0-9_:]+)?;)?\n)*}[^\n]*\n"
+             "" text "${text}")
+      string(REGEX MATCHALL "(^|\n)namespace memberpos::[A-Za-z0-9_]+" found "${text}")
+      foreach(decl ${found})
+        string(REGEX REPLACE ".*memberpos::" "" ns "${decl}")
+        if(NOT ns STREQUAL expected)
+          list(APPEND problems "${shown}/${rel} declares memberpos::${ns}, not memberpos::${expected}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  if(problems)
+    list(REMOVE_DUPLICATES problems)
+    list(JOIN problems "\n  " problems)
+    message(FATAL_ERROR "Files declare a namespace other than their folder's:\n"
+            "  ${problems}\n"
+            "A file's namespace is its folder's. Move the code to the folder whose namespace "
+            "it takes, or declare it in its own folder's namespace.")
+  endif()
+endfunction()
+
 # memberpos_add_subsystems()
 #   Adds every subsystem folder below the current source folder. A folder's library is
 #   the one its memberpos_glob_library / memberpos_add_library call makes; it depends on
@@ -401,6 +464,7 @@ function(memberpos_add_subsystems)
     endif()
   endforeach()
   _memberpos_check_includes("${root}" "${shown}" ${ordered})
+  _memberpos_check_namespaces("${root}" "${shown}" ${ordered})
 
   set_property(GLOBAL PROPERTY MEMBERPOS_SUBSYSTEM_FOLDERS ${ordered})
 endfunction()

@@ -39,7 +39,7 @@ inline void registerProgramForms()
     members::registerMembersForms();
     points::registerPointsForms();
     invoice::registerInvoiceForms();
-    settings::registerSettingsForms();
+    settingsforms::registerSettingsForms();
     users::registerUsersForms();
     counter::registerCounterForms();
     courses::registerCoursesForms();

@@ -174,8 +174,8 @@ StaffSplitForm::StaffSplitForm(const QString& name, bool withSplit, QWidget* par
     pgupbtn = button(this, "pgupbtn", msg::keyPageUp);
     pgdnbtn = button(this, "pgdnbtn", msg::keyPageDown);
     endbtn = button(this, "endbtn", msg::keyLast);
-    okbtn = button(this, "okbtn", msg::ok);
-    cancelbtn = button(this, "cancelbtn", msg::cancel);
+    okbtn = button(this, "okbtn", input::msg::ok);
+    cancelbtn = button(this, "cancelbtn", input::msg::cancel);
 }
 
 void StaffSplitForm::buildFace(QWidget* list)

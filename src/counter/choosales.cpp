@@ -93,7 +93,7 @@ Choosales::Choosales(QWidget* parent, const QVariantList& args)
     endbtn = button(this, "endbtn", msg::keyLast);
     allbtn = button(this, "allbtn", msg::selectAll);
     nonebtn = button(this, "nonebtn", msg::selectNone);
-    okbtn = button(this, "okbtn", msg::ok);
+    okbtn = button(this, "okbtn", input::msg::ok);
     closebtn = button(this, "closebtn", msg::close);
     for (QPushButton* b : moveButtons())
         bar->addWidget(b);

@@ -286,7 +286,7 @@ void Dateopt::bookingCheckin()
                       ", r.ctmno, coalesce(m.ctmname, ''), r.goodno, coalesce(g.goodname, ''), "
                       "r.brtno, r.ertno, r.remark FROM rsalc r LEFT JOIN ctm m ON m.ctmno = "
                       "r.ctmno LEFT JOIN goods g ON g.goodno = r.goodno WHERE " +
-                      openBookingCondition("r");
+                      sale::openBookingCondition("r");
     std::vector<db::Value> params;
     // The member's own bookings by its whole code: a longer code that begins with it
     // ('A10' for 'A1') is another member, whose bookings are not this sale's.
@@ -341,7 +341,7 @@ void Dateopt::bookingCheckin()
     header_->setValue("btradeno", taken.cRtradeno.toStdString(), db::Fit::Cut);
     header_->setValue("ctmno", taken.cCtmno.toStdString(), db::Fit::Cut);
     header_->setValue("vipno", card, db::Fit::Cut);
-    Sale(*header_, *lines_, *shares_).appendGoodsLine(goods);
+    sale::Sale(*header_, *lines_, *shares_).appendGoodsLine(goods);
     nQuery = 1;
     finish();
 }

@@ -11,14 +11,14 @@
 namespace memberpos::counter {
 
 Disadd::Disadd(const QVariantList& args, QWidget* parent)
-    : KeypadForm(QStringLiteral("disadd"), parent)
+    : input::KeypadForm(QStringLiteral("disadd"), parent)
 {
     takeCallerVars(args);
     setWindowTitle(core::text(msg::disaddCaption));
     keypadWindow();
 
     QGridLayout* grid = keypadGrid();
-    title_ = keypadTitle(core::text(msg::disaddCaption), this);
+    title_ = input::keypadTitle(core::text(msg::disaddCaption), this);
     grid->addWidget(title_, 0, 0, 1, 4);
     box_ = new QLineEdit(this);
     box_->setObjectName(QStringLiteral("Stextbox1"));
@@ -29,10 +29,13 @@ Disadd::Disadd(const QVariantList& args, QWidget* parent)
     box_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(box_, 1, 0, 1, 4);
 
-    auto* zero = addDigitKeys(this, grid, 2, [this](QChar d) { keypadDigit(box_, d); });
-    auto* back = new KeypadKey(QStringLiteral("keyBack"), core::text(msg::keypadBackspace), this);
-    connect(back, &QAbstractButton::clicked, this, [this] { keypadDelete(box_); });
-    auto* cancel = new KeypadKey(QStringLiteral("keyCancel"), core::text(msg::cancel), this);
+    auto* zero =
+        input::addDigitKeys(this, grid, 2, [this](QChar d) { input::keypadDigit(box_, d); });
+    auto* back = new input::KeypadKey(QStringLiteral("keyBack"),
+                                      core::text(input::msg::keypadBackspace), this);
+    connect(back, &QAbstractButton::clicked, this, [this] { input::keypadDelete(box_); });
+    auto* cancel =
+        new input::KeypadKey(QStringLiteral("keyCancel"), core::text(input::msg::cancel), this);
     connect(cancel, &QAbstractButton::clicked, this, &Disadd::cancel);
     // The word key in a digit's width: the digit columns stay even.
     QFont small = back->font();
@@ -49,8 +52,8 @@ Disadd::Disadd(const QVariantList& args, QWidget* parent)
     const core::Message* kinds[4] = {&msg::keyItemAmountOff, &msg::keyItemPercent,
                                      &msg::keyBillAmountOff, &msg::keyBillPercent};
     for (int k = 0; k < 4; ++k) {
-        auto* key =
-            new KeypadKey(QStringLiteral("keyKind%1").arg(k + 1), core::text(*kinds[k]), this);
+        auto* key = new input::KeypadKey(QStringLiteral("keyKind%1").arg(k + 1),
+                                         core::text(*kinds[k]), this);
         key->setMinimumWidth(150);
         grid->addWidget(key, 2 + k, 3);
         connect(key, &QAbstractButton::clicked, this, [this, k] { chooseKind(k + 1); });
@@ -63,7 +66,7 @@ Disadd::Disadd(const QVariantList& args, QWidget* parent)
 
 void Disadd::chooseKind(int kind)
 {
-    vars_->nPrice = keypadNumber(box_->text());
+    vars_->nPrice = input::keypadNumber(box_->text());
     vars_->nPtype = kind;
     closeKeypad(true);
 }

@@ -14,14 +14,14 @@
 
 namespace memberpos::counter {
 
-class Disadd : public KeypadForm, private CallerVars<KeypadVars> {
+class Disadd : public input::KeypadForm, private input::CallerVars<input::KeypadVars> {
     Q_OBJECT
 
 public:
     // `args`: the caller's KeypadVars* (the keypad's own when missing).
     explicit Disadd(const QVariantList& args = {}, QWidget* parent = nullptr);
 
-    const KeypadVars& vars() const { return *vars_; }
+    const input::KeypadVars& vars() const { return *vars_; }
     QLineEdit* box() const { return box_; }
     QLabel* titleLabel() const { return title_; }
     // Its keys, for key(): "key0" … "key9", "keyBack", "keyCancel", "keyKind1" … "keyKind4".

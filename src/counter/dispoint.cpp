@@ -33,7 +33,7 @@ Decimal argDecimal(const QVariant& v)
 {
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>();
-    return keypadNumber(v.toString());
+    return input::keypadNumber(v.toString());
 }
 
 // The quantity decimals the counter set at its start, else those of the settings.
@@ -110,9 +110,9 @@ Dispoint::Dispoint(const QVariantList& args, QWidget* parent)
     points_->setReadOnly(true);
     balance_->setFocusPolicy(Qt::NoFocus);
     points_->setFocusPolicy(Qt::NoFocus);
-    balance_->setText(wholeNumberText(balanceGiven_));
-    amount_->setText(wholeNumberText(argDecimal(own.value(1))));
-    points_->setText(wholeNumberText(argDecimal(own.value(2))));
+    balance_->setText(input::wholeNumberText(balanceGiven_));
+    amount_->setText(input::wholeNumberText(argDecimal(own.value(1))));
+    points_->setText(input::wholeNumberText(argDecimal(own.value(2))));
     amount_->installEventFilter(this);
     connect(amount_, &QLineEdit::editingFinished, this, &Dispoint::amountLeft);
 
@@ -128,8 +128,8 @@ Dispoint::Dispoint(const QVariantList& args, QWidget* parent)
         return b;
     };
     keyboard_ = button("cmdKeyboard", msg::keyKeyboard);
-    ok_ = button("cmdOk", msg::ok);
-    cancel_ = button("cmdCancel", msg::cancel);
+    ok_ = button("cmdOk", input::msg::ok);
+    cancel_ = button("cmdCancel", input::msg::cancel);
     // The keyboard key leaves the focus in the amount, which it types into.
     keyboard_->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(keyboard_, 4, 0);
@@ -153,8 +153,8 @@ bool Dispoint::eventFilter(QObject* watched, QEvent* e)
 
 void Dispoint::amountLeft()
 {
-    const Decimal points = pointsForAmount(keypadNumber(amount_->text()), qtyDecimals());
-    points_->setText(wholeNumberText(points));
+    const Decimal points = pointsForAmount(input::keypadNumber(amount_->text()), qtyDecimals());
+    points_->setText(input::wholeNumberText(points));
     amount_->setModified(false);
 }
 
@@ -172,12 +172,12 @@ void Dispoint::confirm()
     // amount that goes back.
     if (amount_->isModified())
         amountLeft();
-    const Decimal points = keypadNumber(points_->text());
+    const Decimal points = input::keypadNumber(points_->text());
     if (points > balanceGiven_) {
         core::msgbox(core::text(msg::pointsOverBalance));
         return;
     }
-    vars_->nPrice = keypadNumber(amount_->text());
+    vars_->nPrice = input::keypadNumber(amount_->text());
     vars_->nDispointqty = points;
     vars_->nDispointmk = 1;
     closing_ = true;

@@ -31,7 +31,7 @@ text::Decimal pointsForAmount(text::Decimal amount, int qtyDecimals);
 // `priceDecimals`; 0 for a balance that is not positive.
 text::Decimal offerForBalance(text::Decimal balance, int priceDecimals);
 
-class Dispoint : public framework::Stdforms, private CallerVars<DispointVars> {
+class Dispoint : public framework::Stdforms, private input::CallerVars<DispointVars> {
     Q_OBJECT
 
 public:

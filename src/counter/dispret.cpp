@@ -56,7 +56,7 @@ Dispret::Dispret(Kind kind, const QVariantList& args, QWidget* parent)
                parent)
 {
     const core::Message& caption =
-        kind == Kind::Balance ? msg::dispret2Caption : msg::dispretCaption;
+        kind == Kind::Balance ? sale::msg::dispret2Caption : sale::msg::dispretCaption;
     setWindowTitle(core::text(caption));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setPcondflag(framework::kBrowsing);
@@ -90,10 +90,10 @@ Dispret::Dispret(Kind kind, const QVariantList& args, QWidget* parent)
         return box;
     };
     if (kind != Kind::Balance)
-        change_ = field("Text1", msg::lblChange);
+        change_ = field("Text1", sale::msg::lblChange);
     if (kind != Kind::ChangeOnly) {
-        points_ = field("Text2", msg::lblSalePoints);
-        balance_ = field("Text3", msg::lblRemainingPoints);
+        points_ = field("Text2", sale::msg::lblSalePoints);
+        balance_ = field("Text3", sale::msg::lblRemainingPoints);
     }
 
     ok_ = new QPushButton(core::text(core::msg::buttonOk), this);

@@ -15,7 +15,7 @@ namespace memberpos::counter {
 Errorhint::Errorhint(QWidget* parent) : Stdforms(QStringLiteral("stdforms"), parent)
 {
     setObjectName(QStringLiteral("errorhint"));
-    setWindowTitle(core::text(msg::errorhintTitle));
+    setWindowTitle(core::text(sale::msg::errorhintTitle));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pxytype = 5;
 
@@ -34,21 +34,21 @@ Errorhint::Errorhint(QWidget* parent) : Stdforms(QStringLiteral("stdforms"), par
         layout->addWidget(l);
         return l;
     };
-    label("Slabel1", msg::errorhintTitle, 22, true, Qt::AlignCenter);
-    label("Slabel2", msg::errorhintHeading, 20, true, Qt::AlignCenter);
-    const core::Message* steps[] = {&msg::errorhintStep1, &msg::errorhintStep2,
-                                    &msg::errorhintStep3, &msg::errorhintStep4,
-                                    &msg::errorhintStep5, &msg::errorhintStep6};
+    label("Slabel1", sale::msg::errorhintTitle, 22, true, Qt::AlignCenter);
+    label("Slabel2", sale::msg::errorhintHeading, 20, true, Qt::AlignCenter);
+    const core::Message* steps[] = {&sale::msg::errorhintStep1, &sale::msg::errorhintStep2,
+                                    &sale::msg::errorhintStep3, &sale::msg::errorhintStep4,
+                                    &sale::msg::errorhintStep5, &sale::msg::errorhintStep6};
     int n = 3;
     for (const core::Message* m : steps) {
         const QByteArray name = "Slabel" + QByteArray::number(n++);
         label(name.constData(), *m, 18, false, Qt::AlignLeft | Qt::AlignVCenter);
     }
-    label("Slabel9", msg::errorhintNote, 16, false, Qt::AlignCenter)
+    label("Slabel9", sale::msg::errorhintNote, 16, false, Qt::AlignCenter)
         ->setStyleSheet(QStringLiteral("color: #b00000;"));
 
     ok_ = new input::PictureButton(QStringLiteral("okbtn"), QStringLiteral("okbtn.jpg"),
-                                   core::text(msg::ok), this);
+                                   core::text(input::msg::ok), this);
     ok_->setFixedSize(96, 56);
     layout->addWidget(ok_, 0, Qt::AlignHCenter);
     connect(ok_, &QAbstractButton::clicked, this, &QDialog::accept);

@@ -148,9 +148,9 @@ QLineEdit* Output4::field(const QString& name, const core::Message& label, const
     return box;
 }
 
-TouchKey* Output4::key(const QString& name, const core::Message& caption, const QRect& base)
+input::TouchKey* Output4::key(const QString& name, const core::Message& caption, const QRect& base)
 {
-    auto* k = new TouchKey(name, core::text(caption), this);
+    auto* k = new input::TouchKey(name, core::text(caption), this);
     k->setOverPicture(!background_.isNull());
     placed_.push_back({k, base});
     return k;
@@ -290,7 +290,7 @@ void Output4::buildSaleArea()
     connect(key(QStringLiteral("Image3"), msg::keyKeyboard, {546, 590, 130, 44}),
             &QAbstractButton::clicked, this, &Output4::keyboardKey);
     // Next to the box in the tab order: reaching it empties the box and goes back to it.
-    auto* scmdbtn1 = new TouchKey(QStringLiteral("Scmdbtn1"), {}, this);
+    auto* scmdbtn1 = new input::TouchKey(QStringLiteral("Scmdbtn1"), {}, this);
     scmdbtn1->setFocusPolicy(Qt::TabFocus);
     scmdbtn1->setOverPicture(true);
     scmdbtn1->installEventFilter(this);
@@ -338,11 +338,11 @@ void Output4::buildCatalogue()
         connect(tab, &QAbstractButton::clicked, this, [this, i] { tabClick(i); });
     }
     for (int n = 0; n < kTiles; ++n) {
-        auto* t = new Thobjmp(QStringLiteral("Thobj%1").arg(n + 1), this);
+        auto* t = new input::Thobjmp(QStringLiteral("Thobj%1").arg(n + 1), this);
         t->setOverPicture(!background_.isNull());
         tiles_.push_back(t);
         placed_.push_back({t, {684 + (n % 4) * 169, 112 + (n / 4) * 89, 166, 86}});
-        connect(t, &Thobjmp::touched, this, [this, n] { tileTouched(n + 1); });
+        connect(t, &input::Thobjmp::touched, this, [this, n] { tileTouched(n + 1); });
     }
 }
 
@@ -352,7 +352,7 @@ void Output4::buildKeys()
     struct Key {
         const char* name;
         const core::Message* caption;
-        TouchKey** member;
+        input::TouchKey** member;
     };
     const Key keys[] = {
         {"Shape2", &msg::keyPrice, &priceKey_},
@@ -381,11 +381,11 @@ void Output4::buildKeys()
         {"Image7", &msg::keySplit, &splitKey_},
         {"Image12", &msg::keyCourse, &courseKey_},
         {"Scmdbtn3", &msg::keyPointsDetail, &pointsDetailKey_},
-        {"sr1", &msg::modeCardSearch, &cardSearchKey_},
-        {"sr2", &msg::modeMemberSearch, &memberSearchKey_},
-        {"sr3", &msg::modeIdnoSearch, &idnoSearchKey_},
-        {"sr4", &msg::modeTelSearch, &telSearchKey_},
-        {"sr5", &msg::modeAddressSearch, &addressSearchKey_},
+        {"sr1", &members::msg::modeCardSearch, &cardSearchKey_},
+        {"sr2", &members::msg::modeMemberSearch, &memberSearchKey_},
+        {"sr3", &members::msg::modeIdnoSearch, &idnoSearchKey_},
+        {"sr4", &members::msg::modeTelSearch, &telSearchKey_},
+        {"sr5", &members::msg::modeAddressSearch, &addressSearchKey_},
         {"prnbtn", &msg::keyPrint, &printKey_},
     };
     int k = 0;
@@ -396,10 +396,13 @@ void Output4::buildKeys()
     }
     // The mode keys leave the focus where it is: an entry typed already is taken in the
     // new mode when the box is left.
-    const std::pair<TouchKey*, InputMode> modes[] = {
-        {itemModeKey_, InputMode::NewItem},          {cardSearchKey_, InputMode::CardSearch},
-        {memberSearchKey_, InputMode::MemberSearch}, {idnoSearchKey_, InputMode::IdnoSearch},
-        {telSearchKey_, InputMode::TelSearch},       {addressSearchKey_, InputMode::AddressSearch},
+    const std::pair<input::TouchKey*, sale::InputMode> modes[] = {
+        {itemModeKey_, sale::InputMode::NewItem},
+        {cardSearchKey_, sale::InputMode::CardSearch},
+        {memberSearchKey_, sale::InputMode::MemberSearch},
+        {idnoSearchKey_, sale::InputMode::IdnoSearch},
+        {telSearchKey_, sale::InputMode::TelSearch},
+        {addressSearchKey_, sale::InputMode::AddressSearch},
     };
     for (const auto& [modeKey, mode] : modes)
         connect(modeKey, &QAbstractButton::clicked, this, [this, to = mode] {
@@ -407,7 +410,7 @@ void Output4::buildKeys()
             stextbox4_->setFocus(Qt::OtherFocusReason);
         });
     // The focus target the handlers move the focus to before they act.
-    auto* scmdbtn2 = new TouchKey(QStringLiteral("Scmdbtn2"), {}, this);
+    auto* scmdbtn2 = new input::TouchKey(QStringLiteral("Scmdbtn2"), {}, this);
     scmdbtn2->setFocusPolicy(Qt::StrongFocus);
     scmdbtn2->setOverPicture(true);
     placed_.push_back({scmdbtn2, {1352, 760, 4, 4}});
@@ -448,7 +451,7 @@ void Output4::build()
 
 void Output4::takeScreenLayout()
 {
-    layout_ = setscreen();
+    layout_ = sale::setscreen();
     applyLayout(layout_.size.width(), layout_.size.height());
     if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
         if (layout_.maximised)
@@ -533,9 +536,9 @@ void Output4::applyDecimals()
 void Output4::applyModuleSettings()
 {
     pmachtype = core::mark(marks::inv2_model).trimmed().toInt() + 1;
-    pcomport = devicePort(core::mark(marks::inv2_port));
-    pdispport = devicePort(core::mark(marks::cust_display_port));
-    pboxport = devicePort(core::mark(marks::drawer_port));
+    pcomport = sale::devicePort(core::mark(marks::inv2_port));
+    pdispport = sale::devicePort(core::mark(marks::cust_display_port));
+    pboxport = sale::devicePort(core::mark(marks::drawer_port));
 
     nextInvoiceBox_->setText(nextInvoiceShown());
     const int font = core::mark(marks::catalog_font_size).trimmed().toInt();
@@ -603,7 +606,7 @@ void Output4::startCounter()
     outp_ = &db::View::open(s, "outp_v", db::Buffering::Row);
     opitem_ = &db::View::open(s, "opitem_v", db::Buffering::Table);
     opitems_ = &db::View::open(s, "opitems_v", db::Buffering::Table);
-    sale_ = std::make_unique<Sale>(*outp_, *opitem_, *opitems_);
+    sale_ = std::make_unique<sale::Sale>(*outp_, *opitem_, *opitems_);
     declareViews(QStringLiteral("outp_v"), QStringLiteral("tradeno"),
                  {QStringLiteral("opitem_v"), QStringLiteral("opitems_v")});
     // The boxes that show a header field as it stands; they are read-only, so the binder
@@ -685,7 +688,7 @@ void Output4::startCounter()
     takeScreenLayout();
 
     // The first six catalogue pages, the first of them on the tiles.
-    fillTabs(cataloguePages(session().connection()));
+    fillTabs(sale::cataloguePages(session().connection()));
     if (!pthno[0].trimmed().isEmpty())
         tabClick(0);
     newbtn();
@@ -695,7 +698,7 @@ void Output4::startCounter()
 
 void Output4::showClock()
 {
-    clockBox_->setText(counterNow().time().toString(QStringLiteral("HH:mm:ss")));
+    clockBox_->setText(sale::counterNow().time().toString(QStringLiteral("HH:mm:ss")));
 }
 
 // --------------------------------------------------------------------------- new sale
@@ -725,7 +728,7 @@ void Output4::newbtn()
     setHeader("stno", std::string());
     countBox_->setText(QStringLiteral("0"));
     setHeader("addpoint", Decimal());
-    setMode(InputMode::CardSearch);
+    setMode(sale::InputMode::CardSearch);
     const QString shift = g._xschno == u"NOSHOW" ? QString() : g._xschno;
     setHeader("schno", ledger::billShiftName(shift.toStdString()));
     setHeader("salesno", core::markChar(marks::operator_not_preset) == u'1'
@@ -733,22 +736,22 @@ void Output4::newbtn()
                              : g._xnowuser.toStdString());
     pdisform = false;
 
-    const SaleDating dating = saleDating(counterNow());
+    const sale::SaleDating dating = sale::saleDating(sale::counterNow());
     setHeader("tradetime", dating.time.toStdString());
     setHeader("tradedate", dating.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
 
-    const QDate business = g._xtoday.isValid() ? g._xtoday : counterNow().date();
-    setHeader("tradeno", billNumberPreview(session().connection(), business).toStdString());
+    const QDate business = g._xtoday.isValid() ? g._xtoday : sale::counterNow().date();
+    setHeader("tradeno", sale::billNumberPreview(session().connection(), business).toStdString());
 
     if (core::markChar(marks::cust_display_model) == u'0')
-        senddisp(*kvmscom_, {}, {}, pdispport);
+        sale::senddisp(*kvmscom_, {}, {}, pdispport);
     else
-        senddisp(*kvmscom_, QString(20, u' '), QString(20, u' '), pdispport);
+        sale::senddisp(*kvmscom_, QString(20, u' '), QString(20, u' '), pdispport);
 
-    const TaxKindText kind = taxKindOfSettings();
+    const sale::TaxKindText kind = sale::taxKindOfSettings();
     if (kind.taxmark != 0) {
-        sale_->taxKind = taxKindOfMark(kind.taxmark);
-        taxKindBox_->setText(taxKindText(sale_->taxKind));
+        sale_->taxKind = sale::taxKindOfMark(kind.taxmark);
+        taxKindBox_->setText(sale::taxKindText(sale_->taxKind));
         setHeader("taxmark", Decimal(kind.taxmark));
     }
     nextInvoiceBox_->setText(nextInvoiceShown());
@@ -756,13 +759,13 @@ void Output4::newbtn()
     pdebtmark = false;
     decision_.receipt = 1;
     image1_->setPixmap(QPixmap(input::pictureFile(QStringLiteral("NOPHOTO.PNG"))));
-    setHeader("taxrate", taxRateOfSettings());
+    setHeader("taxrate", sale::taxRateOfSettings());
     const bool chipCards = core::markChar(marks::chip_card_wizard) == u'1' &&
                            core::markChar(marks::counter_card_machine) == u'0';
     if (chipCards)
         chipPointsBox_->setText(numberText(Decimal(), qtyDec_));
     if (core::markChar(marks::einvoice_wizard) == u'1')
-        setHeader("chkcode", randomCheckCode().toStdString());
+        setHeader("chkcode", sale::randomCheckCode().toStdString());
     ppttype = 0;
     showHeader();
     xbrowse1_->refresh();
@@ -792,7 +795,7 @@ QString Output4::nextInvoiceShown()
 {
     // The next number of the roll in use, for the sale's tax kind (the settings' kind
     // before a sale has one).
-    int taxmark = taxKindOfSettings().taxmark;
+    int taxmark = sale::taxKindOfSettings().taxmark;
     if (outp_ && outp_->hasRow()) {
         const auto own = db::asDecimal(outp_->value("taxmark")).raw() / Decimal::kOne;
         if (own != 0)
@@ -816,7 +819,7 @@ void Output4::pointsTyped()
 
 void Output4::calctotal(int firstStep, int lastStep)
 {
-    const SaleTotals t = sale_->applyTotals(firstStep, lastStep);
+    const sale::SaleTotals t = sale_->applyTotals(firstStep, lastStep);
     const auto step = [&](int s) { return s >= firstStep && s <= lastStep; };
     if (step(1))
         input::showText(countBox_, QString::number(t.count));
@@ -843,11 +846,11 @@ void Output4::clearTabs()
     }
 }
 
-void Output4::fillTabs(const std::vector<CataloguePage>& pages)
+void Output4::fillTabs(const std::vector<sale::CataloguePage>& pages)
 {
     clearTabs();
     for (std::size_t i = 0; i < pages.size() && i < std::size_t(kTabs); ++i) {
-        const CataloguePage& p = pages[i];
+        const sale::CataloguePage& p = pages[i];
         tabPages_[i] = p;
         pthno[i] = p.thno;
         pithno[i] = p.pagingKey();
@@ -870,7 +873,7 @@ void Output4::tabClick(int tab)
     if (!cur->next())
         return;
     for (int n = 0; n < kTiles; ++n) {
-        Thobjmp* t = tiles_[std::size_t(n)];
+        input::Thobjmp* t = tiles_[std::size_t(n)];
         const QString code = QString::fromStdString(db::asText(cur->value(n))).trimmed();
         t->pgoodno = code;
         t->pgoodname.clear();
@@ -890,7 +893,7 @@ void Output4::tabClick(int tab)
 
 void Output4::refreshTiles()
 {
-    for (Thobjmp* t : tiles_)
+    for (input::Thobjmp* t : tiles_)
         t->refresh(tileFont_, qtyDec_, priceDec_);
 }
 
@@ -898,11 +901,12 @@ void Output4::previousPages()
 {
     // Paging goes by the place of the first tab's page in page order, so sort keys of
     // unequal length neither skip nor repeat a page.
-    const CataloguePage first = tabPages_[0];
-    const std::vector<CataloguePage> pages = cataloguePages(session().connection());
+    const sale::CataloguePage first = tabPages_[0];
+    const std::vector<sale::CataloguePage> pages = sale::cataloguePages(session().connection());
     clearTabs();
-    const auto at = std::lower_bound(pages.begin(), pages.end(), first, pageBefore);
-    std::vector<CataloguePage> group(at - std::min<std::ptrdiff_t>(kTabs, at - pages.begin()), at);
+    const auto at = std::lower_bound(pages.begin(), pages.end(), first, sale::pageBefore);
+    std::vector<sale::CataloguePage> group(at - std::min<std::ptrdiff_t>(kTabs, at - pages.begin()),
+                                           at);
     if (group.empty()) {
         core::msgbox(core::text(msg::firstPages));
         group.assign(pages.begin(), pages.begin() + std::min<std::ptrdiff_t>(kTabs, pages.size()));
@@ -918,9 +922,9 @@ void Output4::nextPages()
         core::msgbox(core::text(msg::lastPages));
         return;
     }
-    const std::vector<CataloguePage> pages = cataloguePages(session().connection());
+    const std::vector<sale::CataloguePage> pages = sale::cataloguePages(session().connection());
     const auto after =
-        std::upper_bound(pages.begin(), pages.end(), tabPages_[kTabs - 1], pageBefore);
+        std::upper_bound(pages.begin(), pages.end(), tabPages_[kTabs - 1], sale::pageBefore);
     if (after == pages.end()) {
         core::msgbox(core::text(msg::lastPages));
         return;
@@ -945,7 +949,7 @@ QString Output4::goodsName(const QString& goodno)
 
 void Output4::tileTouched(int n)
 {
-    Thobjmp* t = tile(n);
+    input::Thobjmp* t = tile(n);
     if (t->pgoodno.trimmed().isEmpty())
         return;
     db::Connection& c = session().connection();
@@ -1000,25 +1004,25 @@ void Output4::sendLine()
 {
     if (core::markChar(marks::cust_display_on) != u'1' || !opitem_->hasRow())
         return;
-    const ShowLine line = showline(goodsName(QString::fromStdString(opitem_->text("goodno"))),
-                                   db::asDecimal(opitem_->value("tradeqty")),
-                                   db::asDecimal(opitem_->value("saleprice")),
-                                   db::asDecimal(outp_->value("tamount")), qtyDec_, amountDec_);
-    if (const auto bytes = lineBytes(line))
-        sendToPort(*kvmscom_, pdispport, *bytes);
+    const sale::ShowLine line = sale::showline(
+        goodsName(QString::fromStdString(opitem_->text("goodno"))),
+        db::asDecimal(opitem_->value("tradeqty")), db::asDecimal(opitem_->value("saleprice")),
+        db::asDecimal(outp_->value("tamount")), qtyDec_, amountDec_);
+    if (const auto bytes = sale::lineBytes(line))
+        sale::sendToPort(*kvmscom_, pdispport, *bytes);
 }
 
 // --------------------------------------------------------------------------- input box
 
 QString Output4::inputMode() const
 {
-    return core::text(inputModeCaption(sale_->inputMode));
+    return core::text(sale::inputModeCaption(sale_->inputMode));
 }
 
-void Output4::setMode(InputMode mode)
+void Output4::setMode(sale::InputMode mode)
 {
     sale_->inputMode = mode;
-    modeBox_->setText(core::text(inputModeCaption(mode)));
+    modeBox_->setText(core::text(sale::inputModeCaption(mode)));
 }
 
 bool Output4::eventFilter(QObject* watched, QEvent* event)
@@ -1074,13 +1078,13 @@ void Output4::processInput()
 {
     if (!outp_ || !outp_->hasRow())
         return;
-    const InputMode mode = sale_->inputMode;
+    const sale::InputMode mode = sale_->inputMode;
     const QString entry = stextbox4_->text().trimmed();
     retestLinks();
-    if (mode == InputMode::NewItem) {
+    if (mode == sale::InputMode::NewItem) {
         if (!entry.isEmpty())
             itemEntry(entry);
-    } else if (isMemberSearch(mode)) {
+    } else if (sale::isMemberSearch(mode)) {
         const LookupResult r = memberLookup(mode, entry);
         if (r == LookupResult::Stop)
             return;
@@ -1158,9 +1162,9 @@ void Output4::exitCounter()
         return;
     exiting_ = true;
     if (core::markChar(marks::cust_display_model) == u'0')
-        senddisp(*kvmscom_, {}, {}, pdispport);
+        sale::senddisp(*kvmscom_, {}, {}, pdispport);
     else
-        senddisp(*kvmscom_, QString(20, u' '), QString(20, u' '), pdispport);
+        sale::senddisp(*kvmscom_, QString(20, u' '), QString(20, u' '), pdispport);
     // The undo: the open sale is discarded, whatever it holds.
     outp_->revertAll();
     opitem_->revertAll();
@@ -1168,7 +1172,7 @@ void Output4::exitCounter()
     endEditing();
     timer1_->stop();
     if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
-        const ScreenLayout l = setscreen();
+        const sale::ScreenLayout l = sale::setscreen();
         if (l.maximised)
             main->showMaximized();
         else
@@ -1200,10 +1204,10 @@ void Output4::keyPressEvent(QKeyEvent* e)
 void registerCounterForms()
 {
     registerPosgsetForms();
-    registerCardPickers();
+    members::registerDeskCardPickers();
     registerStaffSplitForms();
     registerDateopt();
-    registerKeypads();
+    input::registerKeypads();
     registerDisadd();
     registerDispoint();
     registerDispret();

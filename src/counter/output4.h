@@ -43,10 +43,11 @@ class Kvmscom;
 namespace memberpos::framework {
 class FieldBinder;
 } // namespace memberpos::framework
-namespace memberpos::counter {
-
+namespace memberpos::input {
 class Thobjmp;
 class TouchKey;
+} // namespace memberpos::input
+namespace memberpos::counter {
 
 class Output4 : public framework::Stdforms {
     Q_OBJECT
@@ -78,7 +79,7 @@ public:
     bool pcpreconnmk() const { return links_.prepaid.isUp(); }
 
     // --- the open sale ---------------------------------------------------------------
-    Sale& sale() const { return *sale_; }
+    sale::Sale& sale() const { return *sale_; }
     db::View& header() const { return *outp_; }
     db::View& lines() const { return *opitem_; }
     db::View& shares() const { return *opitems_; }
@@ -93,7 +94,7 @@ public:
     bool savebtn();
     // What the last checkout decided (the print choice stays for the next bill; the
     // receipt goes back to printed with each new sale).
-    CheckoutDecision& decision() { return decision_; }
+    sale::CheckoutDecision& decision() { return decision_; }
     // The steps after the commit that other screens give their work; each default opens
     // the key or the screen of that name.
     struct SaveHooks {
@@ -108,7 +109,7 @@ public:
 
     // The checkout's values while it runs (the save and the prints read them); null
     // outside a checkout.
-    const CheckoutContext* checkoutContext() const
+    const sale::CheckoutContext* checkoutContext() const
     {
         return checkoutContext_ ? &*checkoutContext_ : nullptr;
     }
@@ -116,11 +117,11 @@ public:
     // The serial-port control of the counter's devices.
     device::Kvmscom& kvmscom() const { return *kvmscom_; }
     // What the prints after a sale take from this workstation (afterprint.h).
-    PrintContext printContext();
+    sale::PrintContext printContext();
     // The input box: what the cashier types or scans, and the mode that says what it is.
     QLineEdit* inputBox() const { return stextbox4_; }
     QString inputMode() const;
-    InputMode mode() const { return sale_->inputMode; }
+    sale::InputMode mode() const { return sale_->inputMode; }
     // Runs the processing sequence on what the input box holds, in the current mode, when
     // the box had the focus since it was last processed. Handlers that act on the sale
     // call it first (with the focus parked on the neutral button), so that a pending entry
@@ -128,11 +129,11 @@ public:
     void leaveInput();
 
     // The layout in force (setscreen).
-    ScreenLayout layout() const { return layout_; }
+    sale::ScreenLayout layout() const { return layout_; }
     // Lays the screen out for a size (the screenshot run uses it for each layout).
     void applyLayout(int width, int height);
 
-    Thobjmp* tile(int n) const { return tiles_.at(std::size_t(n - 1)); } // 1-based
+    input::Thobjmp* tile(int n) const { return tiles_.at(std::size_t(n - 1)); } // 1-based
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -151,7 +152,7 @@ private:
     void buildSaleArea();
     void buildCatalogue();
     void buildKeys();
-    TouchKey* key(const QString& name, const core::Message& caption, const QRect& base);
+    input::TouchKey* key(const QString& name, const core::Message& caption, const QRect& base);
     void startCounter();
     void applyDecimals();
     void applyModuleSettings();
@@ -163,7 +164,7 @@ private:
                      int labelWidth);
 
     // Catalogue and tiles.
-    void fillTabs(const std::vector<CataloguePage>& pages);
+    void fillTabs(const std::vector<sale::CataloguePage>& pages);
     void clearTabs();
     void tabClick(int tab);
     void previousPages();
@@ -179,7 +180,7 @@ private:
     void sendLine();
 
     // The input box and its modes.
-    void setMode(InputMode mode);
+    void setMode(sale::InputMode mode);
     void processInput();
     void itemEntry(const QString& entry);
     void emptyInput();
@@ -192,7 +193,7 @@ private:
     // their work; here they let the sequence go on.
     void retestLinks();
     enum class LookupResult { Go, Stop, Cloud };
-    LookupResult memberLookup(InputMode mode, const QString& entry);
+    LookupResult memberLookup(sale::InputMode mode, const QString& entry);
     // False when the processing of the entry stops there.
     bool cloudMemberLookup();
     void refreshCloudBalances();
@@ -249,8 +250,8 @@ private:
     void goodsPointsKey();
     void reconnectKey(sync::CloudLink& link);
     void offlineKey(sync::CloudLink& link);
-    InputMode pendingCloudMode_ = InputMode::CardSearch; // the mode and key a Yes to a cloud
-                                                         // question left
+    sale::InputMode pendingCloudMode_ = sale::InputMode::CardSearch; // the mode and key a Yes to a
+                                                                     // cloud question left
     std::string pendingCloudKey_;
     // output4_service.cpp: returns, the daily panel, the drawer and the service keys.
     void connectServiceKeys();
@@ -306,18 +307,18 @@ private:
     // the lines of each points goods against its balance, the goods named without blanks
     // or trimmed. `lines` is asked only then. False when the sale stops.
     bool pointsCoverSale(const QString& vipno, text::Decimal billPoints, text::Decimal balance,
-                         const std::function<std::vector<PointsGoodsLine>()>& lines,
+                         const std::function<std::vector<sale::PointsGoodsLine>()>& lines,
                          const core::Message& billShort, bool namesWithoutBlanks);
-    bool rollPreparation(const CheckoutContext& context);
+    bool rollPreparation(const sale::CheckoutContext& context);
     void kickDrawer();
     // With the drawer on the e-invoice printer, the kick goes there (when a printer is
     // named) and the answer is true; otherwise nothing is sent.
     bool kickViaInvoicePrinter();
-    std::optional<CheckoutContext> checkoutContext_;
-    CheckoutDecision decision_;
+    std::optional<sale::CheckoutContext> checkoutContext_;
+    sale::CheckoutDecision decision_;
     // The save's checks and preparation before its transaction; false when it stops.
     bool saveChecks();
-    std::optional<InstalmentPlan> askInstalments(bool bonusFromFirstLine);
+    std::optional<sale::InstalmentPlan> askInstalments(bool bonusFromFirstLine);
     void courseClassOfMember();
 
     QString goodsName(const QString& goodno);
@@ -330,15 +331,15 @@ private:
     db::View* outp_ = nullptr;
     db::View* opitem_ = nullptr;
     db::View* opitems_ = nullptr;
-    std::unique_ptr<Sale> sale_;
+    std::unique_ptr<sale::Sale> sale_;
     std::map<QString, QString> names_; // goods names of the codes shown in the grid
-    std::array<CataloguePage, kTabs> tabPages_;
-    std::vector<Thobjmp*> tiles_;
-    std::array<TouchKey*, kTabs> tabs_{};
+    std::array<sale::CataloguePage, kTabs> tabPages_;
+    std::vector<input::Thobjmp*> tiles_;
+    std::array<input::TouchKey*, kTabs> tabs_{};
     std::array<QLabel*, kTabs> tabCaptions_{};
     int tileFont_ = 12;
     int qtyDec_ = 0, priceDec_ = 0, amountDec_ = 0;
-    ScreenLayout layout_;
+    sale::ScreenLayout layout_;
     QPixmap background_;
     bool exiting_ = false;
 
@@ -358,19 +359,20 @@ private:
     QPointer<QWidget> pobjname; // the input the on-screen keyboard fills
     bool inputPending_ = false; // the box had the focus since its entry was last processed
     bool processing_ = false;
-    TouchKey* openctm_ = nullptr;
+    input::TouchKey* openctm_ = nullptr;
     // The keys, by their work (their object names stay for the adjustable programs).
-    TouchKey *cardMemberKey_ = nullptr, *priceKey_ = nullptr, *quantityKey_ = nullptr;
-    TouchKey *deleteKey_ = nullptr, *clearKey_ = nullptr, *discountKey_ = nullptr;
-    TouchKey *pointDiscountKey_ = nullptr, *checkoutKey_ = nullptr, *cardLoseKey_ = nullptr;
-    TouchKey *cardSetKey_ = nullptr, *pointTranKey_ = nullptr, *buyerNoKey_ = nullptr;
-    TouchKey *returnKey_ = nullptr, *drawerKey_ = nullptr, *receiptKey_ = nullptr;
-    TouchKey *dailyKey_ = nullptr, *itemModeKey_ = nullptr, *rollsKey_ = nullptr;
-    TouchKey *punchKey_ = nullptr, *shiftKey_ = nullptr, *invoiceKey_ = nullptr;
-    TouchKey *storeValueKey_ = nullptr, *deductKey_ = nullptr, *operatorKey_ = nullptr;
-    TouchKey *splitKey_ = nullptr, *courseKey_ = nullptr, *pointsDetailKey_ = nullptr;
-    TouchKey *cardSearchKey_ = nullptr, *memberSearchKey_ = nullptr, *idnoSearchKey_ = nullptr;
-    TouchKey *telSearchKey_ = nullptr, *addressSearchKey_ = nullptr, *printKey_ = nullptr;
+    input::TouchKey *cardMemberKey_ = nullptr, *priceKey_ = nullptr, *quantityKey_ = nullptr;
+    input::TouchKey *deleteKey_ = nullptr, *clearKey_ = nullptr, *discountKey_ = nullptr;
+    input::TouchKey *pointDiscountKey_ = nullptr, *checkoutKey_ = nullptr, *cardLoseKey_ = nullptr;
+    input::TouchKey *cardSetKey_ = nullptr, *pointTranKey_ = nullptr, *buyerNoKey_ = nullptr;
+    input::TouchKey *returnKey_ = nullptr, *drawerKey_ = nullptr, *receiptKey_ = nullptr;
+    input::TouchKey *dailyKey_ = nullptr, *itemModeKey_ = nullptr, *rollsKey_ = nullptr;
+    input::TouchKey *punchKey_ = nullptr, *shiftKey_ = nullptr, *invoiceKey_ = nullptr;
+    input::TouchKey *storeValueKey_ = nullptr, *deductKey_ = nullptr, *operatorKey_ = nullptr;
+    input::TouchKey *splitKey_ = nullptr, *courseKey_ = nullptr, *pointsDetailKey_ = nullptr;
+    input::TouchKey *cardSearchKey_ = nullptr, *memberSearchKey_ = nullptr,
+                    *idnoSearchKey_ = nullptr;
+    input::TouchKey *telSearchKey_ = nullptr, *addressSearchKey_ = nullptr, *printKey_ = nullptr;
     std::map<QWidget*, QLabel*> labels_; // the caption of each labelled box
     // The header's boxes, by their places on the screen.
     QLineEdit *billNoBox_ = nullptr, *billDateBox_ = nullptr, *billTimeBox_ = nullptr;

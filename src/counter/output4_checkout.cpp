@@ -84,15 +84,15 @@ bool Output4::checkoutChecks()
     const bool commission = core::markOn(marks::commission_wizard);
     if (commission && core::markOn(marks::operator_required) &&
         salesnoBox_->text().trimmed().isEmpty())
-        return refuse(msg::operatorNotEntered);
+        return refuse(sale::msg::operatorNotEntered);
     if (commission) {
         if (text("bonkind").isEmpty())
-            return refuse(msg::bonusKindNotEntered);
+            return refuse(sale::msg::bonusKindNotEntered);
         Decimal shares;
         for (int i = 0; i < opitems_->rowCount(); ++i)
             shares += db::asDecimal(opitems_->valueAt(i, opitems_->fieldIndex("comm")));
         if (shares != db::asDecimal(outp_->value("amount")))
-            return refuse(msg::sharesNotAmount);
+            return refuse(sale::msg::sharesNotAmount);
     }
 
     const Decimal points = db::asDecimal(outp_->value("addpoint"));
@@ -105,7 +105,7 @@ bool Output4::checkoutChecks()
     Decimal balance;
     if (core::markOn(marks::chip_card_wizard) &&
         core::markChar(marks::counter_card_machine) == u'0') {
-        balance = keypadNumber(chipPointsBox_->text());
+        balance = input::keypadNumber(chipPointsBox_->text());
     } else if (const auto v = c.scalar("SELECT pointqty FROM vipcnast WHERE vipno = ?",
                                        {vipno.toStdString()})) {
         balance = db::asDecimal(*v);
@@ -117,12 +117,12 @@ bool Output4::checkoutChecks()
                 // The icons say the link failed; the link itself is left as it is.
                 icons_[QStringLiteral("Image6")]->hide();
                 icons_[QStringLiteral("Image5")]->show();
-                return refuse(msg::cloudPointsLinkFailed);
+                return refuse(sale::msg::cloudPointsLinkFailed);
             }
             balance = *read;
         } else {
             if (!points.isZero())
-                return refuse(msg::cloudPointsLinkDown);
+                return refuse(sale::msg::cloudPointsLinkDown);
             balance = Decimal();
         }
     }
@@ -130,7 +130,7 @@ bool Output4::checkoutChecks()
     // A line's points by its goods: those that give points as the line holds them, those
     // that deduct always negative, any other none.
     const auto linePoints = [&] {
-        std::vector<PointsGoodsLine> lines;
+        std::vector<sale::PointsGoodsLine> lines;
         for (int i = 0; i < opitem_->rowCount(); ++i) {
             const masters::GoodsLookup l = masters::goodsByCode(c, lineText(i, "goodno").trimmed());
             const int type = l.status == masters::GoodsFound::Found ? l.row.pointtype : 0;
@@ -141,7 +141,7 @@ bool Output4::checkoutChecks()
         }
         return lines;
     };
-    if (!pointsCoverSale(vipno, points, balance, linePoints, msg::pointsShortSale, true))
+    if (!pointsCoverSale(vipno, points, balance, linePoints, sale::msg::pointsShortSale, true))
         return false;
 
     if (opitem_->rowCount() == 0 || lineText(0, "goodno").trimmed().isEmpty())
@@ -150,7 +150,7 @@ bool Output4::checkoutChecks()
 }
 
 bool Output4::pointsCoverSale(const QString& vipno, Decimal billPoints, Decimal balance,
-                              const std::function<std::vector<PointsGoodsLine>()>& lines,
+                              const std::function<std::vector<sale::PointsGoodsLine>()>& lines,
                               const core::Message& billShort, bool namesWithoutBlanks)
 {
     const QChar check = core::markChar(marks::point_short_check);
@@ -180,7 +180,7 @@ bool Output4::pointsCoverSale(const QString& vipno, Decimal billPoints, Decimal 
         const QString name = goodsName(QString::fromStdString(
             db::asText(opitem_->valueAt(row, opitem_->fieldIndex("goodno")))));
         core::msgbox(
-            core::text(msg::pointsShortLine)
+            core::text(sale::msg::pointsShortLine)
                 .arg(QString::number(
                          db::asDecimal(opitem_->valueAt(row, opitem_->fieldIndex("line_no")))
                              .toInt()),
@@ -191,22 +191,23 @@ bool Output4::pointsCoverSale(const QString& vipno, Decimal billPoints, Decimal 
     return true;
 }
 
-bool Output4::rollPreparation(const CheckoutContext& context)
+bool Output4::rollPreparation(const sale::CheckoutContext& context)
 {
     const auto refuse = [](const QString& text) {
         core::msgbox(text);
         return false;
     };
-    if (context.printChoice == PrintChoice::Print && chkrecpmach(*kvmscom_, pcomport) == u'1') {
+    if (context.printChoice == sale::PrintChoice::Print &&
+        sale::chkrecpmach(*kvmscom_, pcomport) == u'1') {
         framework::openForm(QStringLiteral("errorhint"), {}, this);
         return false;
     }
     db::Connection& c = session().connection();
-    const QString serial = currentRollSerial();
-    const auto roll = readRollRow(c, serial);
+    const QString serial = sale::currentRollSerial();
+    const auto roll = sale::readRollRow(c, serial);
     if (!roll)
-        return refuse(core::text(msg::rollMissing).arg(serial));
-    CheckoutContext& ctx = *checkoutContext_;
+        return refuse(core::text(sale::msg::rollMissing).arg(serial));
+    sale::CheckoutContext& ctx = *checkoutContext_;
     ctx.cNowtitlename.clear();
     ctx.cNowidno.clear();
     ctx.cNowtel1.clear();
@@ -224,12 +225,12 @@ bool Output4::rollPreparation(const CheckoutContext& context)
             ctx.cNowaddresss = text(3);
         }
     }
-    if (!rollServesMonth(*roll, context.date))
-        return refuse(core::text(msg::rollNotThisMonth));
-    if (rollMisconfigured(*roll))
-        return refuse(core::text(msg::rollConfig));
-    if (rollUsedUp(*roll))
-        return refuse(core::text(msg::rollUsedUp));
+    if (!sale::rollServesMonth(*roll, context.date))
+        return refuse(core::text(sale::msg::rollNotThisMonth));
+    if (sale::rollMisconfigured(*roll))
+        return refuse(core::text(sale::msg::rollConfig));
+    if (sale::rollUsedUp(*roll))
+        return refuse(core::text(sale::msg::rollUsedUp));
     return true;
 }
 
@@ -241,27 +242,28 @@ bool Output4::checkout()
         return false;
     if (!checkoutChecks())
         return false;
-    const InvoiceLayout layout = invoiceLayout();
-    if (layout == InvoiceLayout::Unusable) {
-        core::msgbox(core::text(core::markOn(marks::inv2_printer_on) ? msg::invoicePrintersBoth
-                                                                     : msg::invoicePrinterNone));
+    const sale::InvoiceLayout layout = sale::invoiceLayout();
+    if (layout == sale::InvoiceLayout::Unusable) {
+        core::msgbox(core::text(core::markOn(marks::inv2_printer_on)
+                                    ? sale::msg::invoicePrintersBoth
+                                    : sale::msg::invoicePrinterNone));
         return false;
     }
 
     if (core::markOn(marks::cust_display_on)) {
         const QString total = totalBox_->text().trimmed();
         if (core::markChar(marks::cust_display_model) == u'0')
-            senddisp2(*kvmscom_, total, numberText(Decimal(), amountDec_),
-                      numberText(Decimal(), amountDec_), pdispport);
+            sale::senddisp2(*kvmscom_, total, numberText(Decimal(), amountDec_),
+                            numberText(Decimal(), amountDec_), pdispport);
         else
-            senddisp(*kvmscom_, QStringLiteral("TOTAL:") + total.rightJustified(20),
-                     QString(20, u' '), pdispport);
+            sale::senddisp(*kvmscom_, QStringLiteral("TOTAL:") + total.rightJustified(20),
+                           QString(20, u' '), pdispport);
     }
     pdisform = false;
-    CheckoutContext& ctx = checkoutContext_.emplace();
+    sale::CheckoutContext& ctx = checkoutContext_.emplace();
     ctx.date = sale_->billDate();
     if (!ctx.date.isValid())
-        ctx.date = counterNow().date();
+        ctx.date = sale::counterNow().date();
 
     const auto finish = [this](bool stored) {
         checkoutContext_.reset();
@@ -269,10 +271,10 @@ bool Output4::checkout()
         decision_.kickDrawer = false;
         decision_.numberDate = {};
         if (core::markOn(marks::cust_display_on))
-            senddisp(*kvmscom_, QString(30, u' '), QString(30, u' '), pdispport);
+            sale::senddisp(*kvmscom_, QString(30, u' '), QString(30, u' '), pdispport);
         xbrowse1_->refresh();
         stextbox4_->setEnabled(true);
-        setMode(InputMode::CardSearch);
+        setMode(sale::InputMode::CardSearch);
         stextbox4_->setFocus(Qt::OtherFocusReason);
         return stored;
     };
@@ -306,15 +308,15 @@ bool Output4::checkout()
     // The save opens the instalment entry for an instalment tender; without that form the
     // plan would be lost, so the sale stays open for another tender.
     if (core::markOn(marks::installment_wizard) && core::markOn(marks::counter_installment_input) &&
-        !sale_->tender(TenderKind::Other1).isZero() &&
+        !sale_->tender(sale::TenderKind::Other1).isZero() &&
         !framework::formExists(QStringLiteral("outinstpay"))) {
-        core::msgbox(core::text(msg::instalmentEntryMissing));
+        core::msgbox(core::text(sale::msg::instalmentEntryMissing));
         return finish(false);
     }
 
     if (!core::markOn(marks::invoice_wizard))
-        ctx.printChoice = PrintChoice::NoPrint;
-    const SaleDating dated = saleDating(counterNow());
+        ctx.printChoice = sale::PrintChoice::NoPrint;
+    const sale::SaleDating dated = sale::saleDating(sale::counterNow());
     setHeader("tradetime", dated.time.toStdString());
     sale_->setBillDate(dated.date);
     billTimeBox_->setText(dated.time);
@@ -322,11 +324,11 @@ bool Output4::checkout()
     const Decimal total = sale_->headerNumber("tamount");
     sale_->settleCashDue();
     if (core::markOn(marks::zero_sale_invoice) && total.isZero())
-        ctx.printChoice = PrintChoice::NoPrint;
+        ctx.printChoice = sale::PrintChoice::NoPrint;
     decision_.printChoice = ctx.printChoice;
 
     // What the save will take from the roll, after every check of the roll has passed.
-    const bool print = decision_.printChoice == PrintChoice::Print;
+    const bool print = decision_.printChoice == sale::PrintChoice::Print;
     int keptLines = 0;
     for (int i = 0; i < opitem_->rowCount(); ++i)
         if (!db::asDecimal(opitem_->valueAt(i, opitem_->fieldIndex("tradeqty"))).isZero() &&
@@ -334,40 +336,41 @@ bool Output4::checkout()
                  .trimmed()
                  .isEmpty())
             ++keptLines;
-    const int taxKind = invoiceTaxmark(sale_->taxKind);
-    const auto checkedRoll = [&]() -> std::optional<RollRow> {
-        auto roll = readRollRow(session().connection(), currentRollSerial());
-        if (!roll || rollMisconfigured(*roll)) {
-            core::msgbox(
-                core::text(roll && roll->rfixmark == 1 ? msg::rollConfigRfix : msg::rollConfigOwn));
+    const int taxKind = sale::invoiceTaxmark(sale_->taxKind);
+    const auto checkedRoll = [&]() -> std::optional<sale::RollRow> {
+        auto roll = sale::readRollRow(session().connection(), sale::currentRollSerial());
+        if (!roll || sale::rollMisconfigured(*roll)) {
+            core::msgbox(core::text(roll && roll->rfixmark == 1 ? sale::msg::rollConfigRfix
+                                                                : sale::msg::rollConfigOwn));
             return std::nullopt;
         }
-        if (rollUsedUp(*roll)) {
-            core::msgbox(core::text(msg::rollUsedUp));
+        if (sale::rollUsedUp(*roll)) {
+            core::msgbox(core::text(sale::msg::rollUsedUp));
             return std::nullopt;
         }
-        if (!rollServesMonth(*roll, ctx.date)) {
-            core::msgbox(core::text(msg::rollNotThisMonth));
+        if (!sale::rollServesMonth(*roll, ctx.date)) {
+            core::msgbox(core::text(sale::msg::rollNotThisMonth));
             return std::nullopt;
         }
         return roll;
     };
-    std::optional<InvoiceTakes> takes;
-    if ((layout == InvoiceLayout::EInvoice || layout == InvoiceLayout::Standard) && print &&
-        taxKind != 3) {
+    std::optional<sale::InvoiceTakes> takes;
+    if ((layout == sale::InvoiceLayout::EInvoice || layout == sale::InvoiceLayout::Standard) &&
+        print && taxKind != 3) {
         const auto roll = checkedRoll();
         if (!roll)
             return finish(false);
-        takes = layout == InvoiceLayout::EInvoice
-                    ? einvoiceTakes(taxKind, roll->rfixmark)
-                    : standardTakes(taxKind, roll->rfixmark, keptLines,
-                                    core::mark(marks::inv_lines_per_page).trimmed().toInt());
-    } else if (layout == InvoiceLayout::Roll) {
+        takes = layout == sale::InvoiceLayout::EInvoice
+                    ? sale::einvoiceTakes(taxKind, roll->rfixmark)
+                    : sale::standardTakes(taxKind, roll->rfixmark, keptLines,
+                                          core::mark(marks::inv_lines_per_page).trimmed().toInt());
+    } else if (layout == sale::InvoiceLayout::Roll) {
         if (!rollPreparation(ctx))
             return finish(false);
         if (print)
-            takes = rollTakes(readRollRow(session().connection(), currentRollSerial())->rfixmark,
-                              keptLines);
+            takes = sale::rollTakes(
+                sale::readRollRow(session().connection(), sale::currentRollSerial())->rfixmark,
+                keptLines);
     }
     if (takes && takes->count > 0)
         decision_.invoiceTakes = takes;
@@ -402,10 +405,11 @@ void Output4::kickDrawer()
             if (!com.setCommPort(pboxport) || !com.setPortOpen(true))
                 return;
             com.setPortOpen(false);
-            sendToPort(com, pboxport, kKickOwn);
+            sale::sendToPort(com, pboxport, kKickOwn);
         } else {
             const QString printer = core::markText(marks::receipt1_printer);
-            if (!printer.isEmpty() && keypadNumber(core::mark(marks::receipt1_on)) == Decimal(1))
+            if (!printer.isEmpty() &&
+                input::keypadNumber(core::mark(marks::receipt1_on)) == Decimal(1))
                 device::rawPrinter().send(printer, kKickOwn, QStringLiteral("drawer"));
         }
     }

@@ -42,20 +42,20 @@ using text::Decimal;
 
 namespace {
 
-std::optional<LookupMode> lookupModeOfInput(InputMode mode)
+std::optional<members::LookupMode> lookupModeOfInput(sale::InputMode mode)
 {
     switch (mode) {
-    case InputMode::CardSearch:
-        return LookupMode::Card;
-    case InputMode::MemberSearch:
-        return LookupMode::Member;
-    case InputMode::IdnoSearch:
-        return LookupMode::Idno;
-    case InputMode::TelSearch:
-        return LookupMode::Tel;
-    case InputMode::AddressSearch:
-        return LookupMode::Address;
-    case InputMode::NewItem:
+    case sale::InputMode::CardSearch:
+        return members::LookupMode::Card;
+    case sale::InputMode::MemberSearch:
+        return members::LookupMode::Member;
+    case sale::InputMode::IdnoSearch:
+        return members::LookupMode::Idno;
+    case sale::InputMode::TelSearch:
+        return members::LookupMode::Tel;
+    case sale::InputMode::AddressSearch:
+        return members::LookupMode::Address;
+    case sale::InputMode::NewItem:
         break;
     }
     return std::nullopt;
@@ -91,12 +91,12 @@ struct ModeTexts {
     const char* picker;
 };
 
-ModeTexts textsOf(LookupMode mode)
+ModeTexts textsOf(members::LookupMode mode)
 {
     switch (mode) {
-    case LookupMode::Card:
+    case members::LookupMode::Card:
         return {&msg::noSuchCard, &msg::askCloudCard, &msg::cardExpired, "lookcardsr"};
-    case LookupMode::Member:
+    case members::LookupMode::Member:
         return {&msg::noSuchMemberCard, &msg::askCloudMember, &msg::memberExpired, "lookcardsr2"};
     default:
         return {&msg::nothingFound, &msg::askCloudOther, &msg::memberExpired, "lookcardsr"};
@@ -125,7 +125,7 @@ Output4::Expiry Output4::expiryHandling(const core::Message& expiredText, bool m
 
 QString Output4::chooseCard(const QString& picker, const std::string& list)
 {
-    CardPickVars vars;
+    members::CardPickVars vars;
     const std::optional<QString> answer = framework::openForm(
         picker, {QString::fromStdString(list), QVariant::fromValue(&vars)}, this);
     QString chosen = vars.lcVipno;
@@ -135,7 +135,7 @@ QString Output4::chooseCard(const QString& picker, const std::string& list)
     return chosen.trimmed();
 }
 
-Output4::LookupResult Output4::memberLookup(InputMode inputMode, const QString& entry)
+Output4::LookupResult Output4::memberLookup(sale::InputMode inputMode, const QString& entry)
 {
     const auto finish = [this] {
         emptyInput();
@@ -143,15 +143,15 @@ Output4::LookupResult Output4::memberLookup(InputMode inputMode, const QString& 
         showMemberFields();
         return LookupResult::Go;
     };
-    const std::optional<LookupMode> mode = lookupModeOfInput(inputMode);
+    const std::optional<members::LookupMode> mode = lookupModeOfInput(inputMode);
     if (!mode)
         return LookupResult::Go;
-    const std::string key = lookupKey(*mode, entry);
+    const std::string key = members::lookupKey(*mode, entry);
     if (key.empty())
         return finish();
     const ModeTexts texts = textsOf(*mode);
     db::Connection& c = session().connection();
-    const std::vector<CardCandidate> found = localCandidates(c, *mode, key);
+    const std::vector<members::CardCandidate> found = members::localCandidates(c, *mode, key);
     const bool mayAsk = mayAskCloud();
     const auto toCloud = [&] {
         pendingCloudMode_ = inputMode;
@@ -172,18 +172,18 @@ Output4::LookupResult Output4::memberLookup(InputMode inputMode, const QString& 
     QString chosen = QString::fromStdString(found.front().vipno);
     if (found.size() > 1) {
         members::ScratchTable list(c);
-        fillCardList(c, list.name(), found);
+        members::fillCardList(c, list.name(), found);
         chosen = chooseCard(QString::fromLatin1(texts.picker), list.name());
         if (chosen.isEmpty())
             return finish();
     }
     // The card finally chosen is the one tested, whatever the order of the candidates.
-    const auto it = std::find_if(found.begin(), found.end(), [&](const CardCandidate& k) {
+    const auto it = std::find_if(found.begin(), found.end(), [&](const members::CardCandidate& k) {
         return QString::fromStdString(k.vipno) == chosen;
     });
     if (it == found.end())
         return finish();
-    if (cardExpired(it->eatvdate, today())) {
+    if (members::cardExpired(it->eatvdate, today())) {
         switch (expiryHandling(*texts.expired, mayAsk)) {
         case Expiry::Cloud:
             return toCloud();
@@ -304,13 +304,13 @@ void Output4::retestLinks()
 
 bool Output4::cloudMemberLookup()
 {
-    const std::optional<LookupMode> mode = lookupModeOfInput(pendingCloudMode_);
+    const std::optional<members::LookupMode> mode = lookupModeOfInput(pendingCloudMode_);
     if (!mode)
         return true;
     const int handle = links_.members.handle();
     // Every server row first, the local tables only then: a failure on the way leaves
     // them as they were.
-    const auto cards = serverCandidates(handle, *mode, pendingCloudKey_);
+    const auto cards = members::serverCandidates(handle, *mode, pendingCloudKey_);
     if (!cards) {
         core::msgbox(core::text(sync::msg::channelFailed));
         return false;
@@ -319,12 +319,12 @@ bool Output4::cloudMemberLookup()
         core::msgbox(core::text(msg::noCloudData));
         return false;
     }
-    std::vector<ServerRow> members;
-    for (const ServerRow& card : *cards) {
-        const std::string owner = candidateOf(card).ctmno;
+    std::vector<members::ServerRow> members;
+    for (const members::ServerRow& card : *cards) {
+        const std::string owner = members::candidateOf(card).ctmno;
         if (owner.empty())
             continue;
-        const auto member = serverMember(handle, owner);
+        const auto member = members::serverMember(handle, owner);
         if (!member) {
             core::msgbox(core::text(sync::msg::channelFailed));
             return false;
@@ -333,15 +333,15 @@ bool Output4::cloudMemberLookup()
             members.push_back(**member);
     }
     db::Connection& c = session().connection();
-    copyServerRows(c, *cards, members);
+    members::copyServerRows(c, *cards, members);
 
-    std::vector<CardCandidate> found;
-    for (const ServerRow& card : *cards)
-        found.push_back(candidateOf(card));
+    std::vector<members::CardCandidate> found;
+    for (const members::ServerRow& card : *cards)
+        found.push_back(members::candidateOf(card));
     QString chosen = QString::fromStdString(found.front().vipno);
     if (found.size() > 1) {
         members::ScratchTable list(c);
-        fillCardList(c, list.name(), found);
+        members::fillCardList(c, list.name(), found);
         chosen = chooseCard(QStringLiteral("lookcardsr"), list.name());
         if (chosen.isEmpty())
             return true;
@@ -353,7 +353,7 @@ bool Output4::cloudMemberLookup()
         core::msgbox(core::text(*textsOf(*mode).nothingFound));
         return true;
     }
-    if (cardExpired(db::asText(stored->value(0)), today()) &&
+    if (members::cardExpired(db::asText(stored->value(0)), today()) &&
         expiryHandling(msg::memberExpired, false) == Expiry::Stop)
         return false;
     loadCard(chosen);
@@ -405,7 +405,7 @@ void Output4::chipCardKey()
             showPhoto(vars.cCtmno);
         }
     }
-    setMode(InputMode::CardSearch);
+    setMode(sale::InputMode::CardSearch);
     backToInput();
 }
 
@@ -452,7 +452,7 @@ void Output4::pointTransferKey()
 void Output4::buyerNumberKey()
 {
     parkFocus();
-    KeypadVars vars;
+    input::KeypadVars vars;
     vars.cIdno = QString();
     framework::openForm(QStringLiteral("idnoadd3"), {QVariant::fromValue(&vars)}, this);
     const QString cIdno = vars.cIdno.trimmed();
@@ -558,7 +558,7 @@ void Output4::memberMasterKey()
 void Output4::courseCardKey()
 {
     parkFocus();
-    CardPickVars vars;
+    members::CardPickVars vars;
     vars.lcVipno = QString();
     framework::openForm(QStringLiteral("delivery2"), {QVariant::fromValue(&vars)}, this);
     const std::string card = vars.lcVipno.trimmed().toStdString();
@@ -571,7 +571,7 @@ void Output4::courseCardKey()
         backToInput();
         return;
     }
-    if (cardExpired(db::asText(cur->value(2)), today())) {
+    if (members::cardExpired(db::asText(cur->value(2)), today())) {
         const QChar rule = core::markChar(marks::expired_member_check);
         if (rule == u'1' || rule == u'2')
             core::msgbox(core::text(msg::cardExpired));
@@ -584,7 +584,7 @@ void Output4::courseCardKey()
     chipPointsBox_->setText(
         numberText(chipCardMode() ? Decimal() : db::asDecimal(cur->value(1)), qtyDec_));
     // The sale's tax again (three-part sales) and its total, by the bill-totals rule.
-    calctotal(sale_->taxKind == TaxKind::Added ? 4 : 5, 5);
+    calctotal(sale_->taxKind == sale::TaxKind::Added ? 4 : 5, 5);
     showMemberFields();
     showPhoto(QString::fromStdString(ctmno));
     backToInput();
@@ -649,8 +649,8 @@ void Output4::goodsPointsKey()
                     return;
                 }
                 if (!e.rows.empty()) {
-                    const ServerRow end{{"eatvdate", e.rows.front().value(0)}};
-                    row.eatvdate = candidateOf(end).eatvdate;
+                    const members::ServerRow end{{"eatvdate", e.rows.front().value(0)}};
+                    row.eatvdate = members::candidateOf(end).eatvdate;
                 }
             }
             rows.push_back(std::move(row));
@@ -689,7 +689,7 @@ void Output4::goodsPointsKey()
     }
     if (memberWide) {
         // Only cards still running are listed; an empty end date means the card does not end.
-        std::erase_if(rows, [](const Row& r) { return cardExpired(r.eatvdate, today()); });
+        std::erase_if(rows, [](const Row& r) { return members::cardExpired(r.eatvdate, today()); });
     }
     members::ScratchTable list(c);
     using db::FieldType;
@@ -704,7 +704,7 @@ void Output4::goodsPointsKey()
     for (const Row& r : rows)
         insert->exec({text::big5Cut(r.goodno, 20), text::big5Cut(r.goodno2, 20), r.pointqty,
                       text::big5Cut(r.vipno, 40), r.eatvdate});
-    CardPickVars vars;
+    members::CardPickVars vars;
     framework::openForm(QStringLiteral("lookgoodpoint"),
                         {QString::fromStdString(list.name()), QVariant::fromValue(&vars)}, this);
     if (opitem_->rowCount() > 0)

@@ -88,7 +88,7 @@ bool discountCodeSet()
 
 void Output4::connectSaleKeys()
 {
-    const std::pair<TouchKey*, void (Output4::*)()> keys[] = {
+    const std::pair<input::TouchKey*, void (Output4::*)()> keys[] = {
         {priceKey_, &Output4::priceKey},       {quantityKey_, &Output4::quantityKey},
         {deleteKey_, &Output4::deleteLine},    {clearKey_, &Output4::clearSale},
         {discountKey_, &Output4::discountKey}, {pointDiscountKey_, &Output4::pointDiscountKey},
@@ -126,16 +126,16 @@ void Output4::priceKey()
     parkFocus();
     if (!opitem_->hasRow())
         return;
-    KeypadVars v;
+    input::KeypadVars v;
     v.nPrice = db::asDecimal(opitem_->value("saleprice"));
     v.nPtqty = db::asDecimal(opitem_->value("pointqty"));
     v.lReturnmark = false;
     const bool withPoints = core::markChar(marks::price_adjust_mode) != u'0';
     if (withPoints)
-        openKeypad(QStringLiteral("priceadd4"), v,
-                   {QVariant::fromValue(v.nPrice), QVariant::fromValue(v.nPtqty)}, this);
+        input::openKeypad(QStringLiteral("priceadd4"), v,
+                          {QVariant::fromValue(v.nPrice), QVariant::fromValue(v.nPtqty)}, this);
     else
-        openKeypad(QStringLiteral("priceadd2"), v, {QVariant::fromValue(v.nPrice)}, this);
+        input::openKeypad(QStringLiteral("priceadd2"), v, {QVariant::fromValue(v.nPrice)}, this);
 
     if (!v.nPrice.isZero() || v.lReturnmark) {
         editCurrentGroup(
@@ -171,9 +171,10 @@ void Output4::quantityKey()
     parkFocus();
     if (!opitem_->hasRow())
         return;
-    KeypadVars v;
+    input::KeypadVars v;
     v.lnTradeqty = db::asDecimal(opitem_->value("tradeqty"));
-    openKeypad(QStringLiteral("qtyadd"), v, {113, 447, QVariant::fromValue(v.lnTradeqty)}, this);
+    input::openKeypad(QStringLiteral("qtyadd"), v, {113, 447, QVariant::fromValue(v.lnTradeqty)},
+                      this);
     // 0 is no quantity: a confirmed 0 or less, and a cancel.
     if (v.lnTradeqty.isZero())
         return;
@@ -213,10 +214,10 @@ void Output4::deleteLine()
         sendLine();
         return;
     }
-    const TaxKindText kind = taxKindOfSettings();
+    const sale::TaxKindText kind = sale::taxKindOfSettings();
     if (kind.taxmark != 0) {
-        sale_->taxKind = taxKindOfMark(kind.taxmark);
-        taxKindBox_->setText(taxKindText(sale_->taxKind));
+        sale_->taxKind = sale::taxKindOfMark(kind.taxmark);
+        taxKindBox_->setText(sale::taxKindText(sale_->taxKind));
     }
     calctotal(1, 5);
     xbrowse1_->refresh();
@@ -224,8 +225,8 @@ void Output4::deleteLine()
     lineNoBox_->setText(QStringLiteral("0"));
     lineQtyBox_->setText(numberText(Decimal(), qtyDec_));
     if (core::markChar(marks::cust_display_on) == u'1')
-        if (const auto bytes = lineBytes(showline({}, {}, {}, {}, qtyDec_, amountDec_)))
-            sendToPort(*kvmscom_, pdispport, *bytes);
+        if (const auto bytes = sale::lineBytes(sale::showline({}, {}, {}, {}, qtyDec_, amountDec_)))
+            sale::sendToPort(*kvmscom_, pdispport, *bytes);
 }
 
 void Output4::clearSale()
@@ -238,7 +239,7 @@ void Output4::clearSale()
     newbtn();
     countBox_->setText(QStringLiteral("0"));
     pointsBox_->setText(numberText(Decimal(), qtyDec_));
-    setMode(InputMode::NewItem);
+    setMode(sale::InputMode::NewItem);
 }
 
 // --------------------------------------------------------------------------- discounts
@@ -256,10 +257,11 @@ void Output4::sendTotal()
         return;
     const QString total = numberText(db::asDecimal(outp_->value("tamount")), amountDec_);
     if (core::markChar(marks::cust_display_model) == u'0')
-        senddisp2(*kvmscom_, total, numberText(Decimal(), amountDec_), QStringLiteral("0"),
-                  pdispport);
+        sale::senddisp2(*kvmscom_, total, numberText(Decimal(), amountDec_), QStringLiteral("0"),
+                        pdispport);
     else
-        senddisp(*kvmscom_, line20(QStringLiteral("TOTAL:"), total), QString(20, u' '), pdispport);
+        sale::senddisp(*kvmscom_, line20(QStringLiteral("TOTAL:"), total), QString(20, u' '),
+                       pdispport);
 }
 
 void Output4::discountKey()
@@ -275,10 +277,10 @@ void Output4::discountKey()
         opitem_->moveTo(opitem_->rowCount() - 1);
     const Decimal price = db::asDecimal(opitem_->value("saleprice"));
     const Decimal quantity = db::asDecimal(opitem_->value("tradeqty"));
-    KeypadVars v;
+    input::KeypadVars v;
     v.nPrice = Decimal();
     v.nPtype = 0;
-    openKeypad(QStringLiteral("disadd"), v, {}, this);
+    input::openKeypad(QStringLiteral("disadd"), v, {}, this);
     if (v.nPrice.isZero())
         return;
     // nPrice is an amount for the amount kinds and the percentage still to pay for the
@@ -347,7 +349,7 @@ std::optional<Decimal> Output4::cardPointBalance()
     const bool chipCards = core::markChar(marks::chip_card_wizard) == u'1' &&
                            core::markChar(marks::counter_card_machine) == u'0';
     if (chipCards) {
-        balance = keypadNumber(chipPointsBox_->text());
+        balance = input::keypadNumber(chipPointsBox_->text());
     } else {
         auto row = session().connection().query("SELECT pointqty FROM vipcnast WHERE vipno = ?",
                                                 {card.toStdString()});

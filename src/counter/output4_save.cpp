@@ -101,27 +101,27 @@ void Output4::connectSaveKeys()
     connect(storeValueKey_, &QAbstractButton::clicked, this, [this] { pointsOnlyKey(false); });
     connect(deductKey_, &QAbstractButton::clicked, this, [this] { pointsOnlyKey(true); });
     saveHooks.receipt = [this] {
-        printReceipts(QString::fromStdString(header().text("tradeno")), printContext());
+        sale::printReceipts(QString::fromStdString(header().text("tradeno")), printContext());
     };
     saveHooks.drawer = [this] { drawerKey_->click(); };
     // The invoice is printed from the stored bill, which the header still holds until the
     // next sale starts.
     saveHooks.invoice = [this] {
-        printInvoice(QString::fromStdString(header().text("tradeno")), printContext());
+        sale::printInvoice(QString::fromStdString(header().text("tradeno")), printContext());
     };
     // The print key acts on the open sale only; whatever it took shows on the form even
     // when it stopped part-way.
-    TouchKey* print = printKey_;
+    input::TouchKey* print = printKey_;
     connect(print, &QAbstractButton::clicked, this, [this] {
-        PrintKeySale sale{header(), lines()};
+        sale::PrintKeySale sale{header(), lines()};
         sale.adding = pcondflag() == framework::kAdding;
         sale.editing = pcondflag() == framework::kEditing;
-        sale.taxKind = invoiceTaxmark(sale_->taxKind);
+        sale.taxKind = sale::invoiceTaxmark(sale_->taxKind);
         sale.date = sale_->billDate();
         sale.total = Decimal::parse(totalBox_->text().trimmed().remove(u',').toStdString())
                          .value_or(Decimal());
         sale.showBillNumber = [this](const QString& number) { billNoBox_->setText(number); };
-        prnbtn(sale, printContext());
+        sale::prnbtn(sale, printContext());
         showHeader();
     });
     const auto enablePrint = [print](int state) {
@@ -137,9 +137,9 @@ void Output4::connectSaveKeys()
     };
 }
 
-PrintContext Output4::printContext()
+sale::PrintContext Output4::printContext()
 {
-    PrintContext ctx;
+    sale::PrintContext ctx;
     ctx.connection = &session().connection();
     ctx.serial = kvmscom_.get();
     ctx.serialPort = pcomport;
@@ -172,8 +172,8 @@ bool Output4::saveChecks()
 {
     db::Connection& c = session().connection();
     if (ledger::billCounterTable(core::markChar(marks::sale_no_mode)).isEmpty()) {
-        if (const auto problem = typedBillNumberProblem(c, sale_->typedNumber)) {
-            core::msgbox(core::text(*problem == TypedNumberProblem::Blank
+        if (const auto problem = sale::typedBillNumberProblem(c, sale_->typedNumber)) {
+            core::msgbox(core::text(*problem == sale::TypedNumberProblem::Blank
                                         ? msg::typedNumberBlank
                                         : msg::typedNumberStored));
             return false;
@@ -217,12 +217,12 @@ void Output4::courseClassOfMember()
     saveLog({}, QStringLiteral("結束判斷處理課程類別"));
 }
 
-std::optional<InstalmentPlan> Output4::askInstalments(bool bonusFromFirstLine)
+std::optional<sale::InstalmentPlan> Output4::askInstalments(bool bonusFromFirstLine)
 {
     // The instalment dialog adds its plan to the save; cancelled, the save goes on. It
     // answers the plan as a JSON object: {"instpay": {field: value, ...}, "instpitem":
     // [{field: value, ...}, ...]}, fields by their names in the tables.
-    const Decimal other1 = sale_->tender(TenderKind::Other1);
+    const Decimal other1 = sale_->tender(sale::TenderKind::Other1);
     if (!core::markOn(marks::installment_wizard) ||
         !core::markOn(marks::counter_installment_input) || other1.isZero())
         return std::nullopt;
@@ -236,7 +236,7 @@ std::optional<InstalmentPlan> Output4::askInstalments(bool bonusFromFirstLine)
                             this);
     if (!answer)
         return std::nullopt;
-    return instalmentPlanOf(session().connection(), *answer);
+    return sale::instalmentPlanOf(session().connection(), *answer);
 }
 
 bool Output4::savebtn()
@@ -268,7 +268,7 @@ bool Output4::savebtn()
         return end(false);
     }
 
-    Sale& sale = *sale_;
+    sale::Sale& sale = *sale_;
     sale.decimals = {qtyDec_, priceDec_, amountDec_};
     // The member as the sale's header holds it.
     sale.memberNo =
@@ -299,24 +299,24 @@ bool Output4::savebtn()
     if (!saveChecks())
         return end(false);
 
-    const Sale::Snapshot before = sale.snapshot();
+    const sale::Sale::Snapshot before = sale.snapshot();
     QString tradeno;
     try {
-        GoodsCache goods(c);
-        const Sale::Prepared prepared = sale.prepareForSave(std::ref(goods));
+        sale::GoodsCache goods(c);
+        const sale::Sale::Prepared prepared = sale.prepareForSave(std::ref(goods));
         if (core::markOn(marks::zero_sale_invoice) && sale.headerNumber("tamount").isZero())
-            decision_.printChoice = PrintChoice::NoPrint;
+            decision_.printChoice = sale::PrintChoice::NoPrint;
         courseClassOfMember();
         sale.instalments = askInstalments(prepared.bonusFromFirstLine);
-        tradeno = storeSale(c, sale, decision_);
+        tradeno = sale::storeSale(c, sale, decision_);
     } catch (const std::exception& e) {
         // Nothing was stored (or, its commit answer lost, the store could not say yet) and
         // the locks are given up: the sale goes back on the screen as it was, and the
         // cashier is told why.
         sale.restore(before);
         billNoBox_->setText(before.typedNumber.trimmed());
-        const auto* refused = dynamic_cast<const SaleRefused*>(&e);
-        if (const auto* unconfirmed = dynamic_cast<const SaleUnconfirmed*>(&e)) {
+        const auto* refused = dynamic_cast<const sale::SaleRefused*>(&e);
+        if (const auto* unconfirmed = dynamic_cast<const sale::SaleUnconfirmed*>(&e)) {
             unconfirmed_ = Unconfirmed{unconfirmed->token, unconfirmed->tradeno};
             saveLog(QStringLiteral("UNCONFIRMED"), unconfirmed->tradeno);
             core::msgbox(QString::fromUtf8(e.what()));
@@ -410,7 +410,7 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
     const QString walkin = core::markText(marks::walkin_card_no);
     const bool walkIn = !walkin.isEmpty() && walkin == vipno.trimmed();
     step(msg::stepInvoice);
-    if (decision_.printChoice == PrintChoice::Print && saveHooks.invoice)
+    if (decision_.printChoice == sale::PrintChoice::Print && saveHooks.invoice)
         saveHooks.invoice();
     step(msg::stepNextSale);
     newbtn();
@@ -423,7 +423,7 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
         if (!points.isZero())
             framework::openForm(QStringLiteral("disppoint"), {tradeno}, this);
         if (!pointsOnly)
-            setMode(InputMode::CardSearch);
+            setMode(sale::InputMode::CardSearch);
     } else if (perCard) {
         const auto& show = pointsOnly ? saveHooks.dispret2 : saveHooks.dispret;
         if (show)
@@ -466,8 +466,8 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
                 if (day(r.value(0)) <= upTo)
                     before += sync::serverNumber(r.value(1)).value_or(Decimal());
             if (const auto due =
-                    rewardNotice(before, -points, threshold,
-                                 core::markChar(marks::cloud_deduct_remind_mode) != u'0'))
+                    sale::rewardNotice(before, -points, threshold,
+                                       core::markChar(marks::cloud_deduct_remind_mode) != u'0'))
                 core::msgbox(core::text(msg::rewardDue).arg(numberText(*due, 0)));
         } else {
             saveLog(QStringLiteral("REWARD"), bills.ok ? notes.error : bills.error);
@@ -550,7 +550,7 @@ void Output4::pointsOnlyKey(bool deduct)
         // Each points goods is judged on the sum of its lines: two lines deducting 40 each
         // do not pass a balance of 60.
         const auto points = [&] {
-            std::vector<PointsGoodsLine> lines;
+            std::vector<sale::PointsGoodsLine> lines;
             lines.reserve(std::size_t(n));
             for (int i = 0; i < n; ++i)
                 lines.push_back({lineText(i, "goodno2"), deducted(i)});
@@ -574,16 +574,16 @@ void Output4::pointsOnlyKey(bool deduct)
     if (core::markOn(marks::cust_display_on)) {
         const QString sum = totalBox_->text().trimmed();
         if (core::markChar(marks::cust_display_model) == u'0')
-            senddisp2(*kvmscom_, sum, numberText(Decimal(), amountDec_),
-                      numberText(Decimal(), amountDec_), pdispport);
+            sale::senddisp2(*kvmscom_, sum, numberText(Decimal(), amountDec_),
+                            numberText(Decimal(), amountDec_), pdispport);
         else
-            senddisp(*kvmscom_, QStringLiteral("TOTAL:") + sum.rightJustified(20),
-                     QString(20, u' '), pdispport);
+            sale::senddisp(*kvmscom_, QStringLiteral("TOTAL:") + sum.rightJustified(20),
+                           QString(20, u' '), pdispport);
     }
 
     // The number goes by the date shown before the date is set anew.
     decision_.numberDate = sale_->billDate();
-    const QDateTime now = counterNow();
+    const QDateTime now = sale::counterNow();
     const auto& g = core::globals();
     const QDate date = core::markChar(marks::login_business_date) == u'0' || !g._xtodayudf.isValid()
                            ? now.date()
@@ -599,9 +599,9 @@ void Output4::pointsOnlyKey(bool deduct)
     decision_.numberDate = {};
 
     if (core::markOn(marks::cust_display_on))
-        senddisp(*kvmscom_, QString(30, u' '), QString(30, u' '), pdispport);
+        sale::senddisp(*kvmscom_, QString(30, u' '), QString(30, u' '), pdispport);
     stextbox4_->setEnabled(true);
-    setMode(InputMode::CardSearch);
+    setMode(sale::InputMode::CardSearch);
     stextbox4_->setFocus(Qt::OtherFocusReason);
 }
 

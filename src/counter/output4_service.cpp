@@ -48,7 +48,7 @@ void Output4::connectServiceKeys()
     connect(shiftKey_, &QAbstractButton::clicked, this, &Output4::shiftKey);
 
     // The adjust key stands over the banner's end, for the sites that adapt the screen.
-    auto* image2 = new TouchKey(QStringLiteral("Image2"), core::text(msg::adjustTip), this);
+    auto* image2 = new input::TouchKey(QStringLiteral("Image2"), core::text(msg::adjustTip), this);
     image2->setOverPicture(!background_.isNull());
     image2->setToolTip(core::text(msg::adjustTip));
     image2->setVisible(input::adjustKeysShown());
@@ -176,7 +176,7 @@ void Output4::drawerKey()
     if (kickViaInvoicePrinter() || !core::markOn(marks::drawer_on))
         return;
     if (core::markChar(marks::drawer_via_printer) == u'0') {
-        sendToPort(*kvmscom_, pboxport, kKickOwn);
+        sale::sendToPort(*kvmscom_, pboxport, kKickOwn);
         return;
     }
     const QString printer = core::markText(marks::receipt1_printer);
@@ -193,7 +193,7 @@ void Output4::rollsKey()
         backToInput();
         return;
     }
-    framework::openForm(QStringLiteral("recpall"), {taxKindText(sale_->taxKind)}, this);
+    framework::openForm(QStringLiteral("recpall"), {sale::taxKindText(sale_->taxKind)}, this);
     // The roll in use may have changed.
     nextInvoiceBox_->setText(nextInvoiceShown());
     backToInput();

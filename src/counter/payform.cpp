@@ -62,7 +62,7 @@ QString pad(const QString& s, int width)
 // What a tender control does after its amount.
 struct Payform::Tender {
     enum class Card { None, ByMark, Always };
-    TenderKind kind;
+    sale::TenderKind kind;
     int getkey;                    // the field that gets the focus afterwards
     int remark = 0;                // the tender whose remark it asks, 0 none
     const core::MarkPos* remarkIf; // the setting that asks it; nullptr: always
@@ -115,7 +115,7 @@ PayTile::PayTile(const QString& name, const QString& caption, QWidget* parent) :
     f.setPixelSize(20);
     f.setBold(true);
     slabel1_->setFont(f);
-    shape1_ = new TouchKey(QStringLiteral("Shape1"), QString(), this);
+    shape1_ = new input::TouchKey(QStringLiteral("Shape1"), QString(), this);
     shape1_->setOverPicture(true);
     connect(shape1_, &QAbstractButton::clicked, this, &PayTile::touched);
     setMinimumSize(96, 56);
@@ -167,7 +167,8 @@ void PayTile::changeEvent(QEvent* e)
 
 // --------------------------------------------------------------------------- Payform
 
-Payform::Payform(Sale& sale, const PayformParams& params, PayformResult& result, QWidget* parent)
+Payform::Payform(sale::Sale& sale, const PayformParams& params, PayformResult& result,
+                 QWidget* parent)
     : Stdforms(QStringLiteral("payform"), parent), sale_(sale), params_(params), result_(result),
       kvmscom_(std::make_unique<device::Kvmscom>(core::workDir()))
 {
@@ -180,7 +181,8 @@ Payform::Payform(Sale& sale, const PayformParams& params, PayformResult& result,
 
 Payform::~Payform() = default;
 
-void Payform::run(Sale& sale, const PayformParams& params, PayformResult& result, QWidget* parent)
+void Payform::run(sale::Sale& sale, const PayformParams& params, PayformResult& result,
+                  QWidget* parent)
 {
     Payform form(sale, params, result, parent);
     form.exec();
@@ -251,9 +253,9 @@ QPushButton* Payform::addButton(int n, const QString& caption)
     return b;
 }
 
-TouchKey* Payform::addArea(int n, QLabel* label)
+input::TouchKey* Payform::addArea(int n, QLabel* label)
 {
-    auto* a = new TouchKey(QStringLiteral("Shape%1").arg(n), QString(), label);
+    auto* a = new input::TouchKey(QStringLiteral("Shape%1").arg(n), QString(), label);
     a->setOverPicture(true);
     areas_[std::size_t(n - 1)] = a;
     areaLabels_[std::size_t(n - 1)] = label;
@@ -328,11 +330,11 @@ void Payform::build()
     opkey1_ = new framework::Opkey(kindRow);
     opkey1_->setObjectName(QStringLiteral("Opkey1"));
     opkey1_->setHorizontal(true);
-    opkey1_->button(1)->setText(text(msg::kindVisa));
-    opkey1_->button(2)->setText(text(msg::kindMaster));
-    opkey1_->addOption(text(msg::kindJcb));
-    opkey1_->addOption(text(msg::kindDiners));
-    opkey1_->addOption(text(msg::kindOther));
+    opkey1_->button(1)->setText(text(input::msg::kindVisa));
+    opkey1_->button(2)->setText(text(input::msg::kindMaster));
+    opkey1_->addOption(text(input::msg::kindJcb));
+    opkey1_->addOption(text(input::msg::kindDiners));
+    opkey1_->addOption(text(input::msg::kindOther));
     for (int i = 1; i <= 5; ++i) {
         opkey1_->button(i)->setFont(kf);
         opkey1_->button(i)->setFocusPolicy(Qt::NoFocus);
@@ -427,12 +429,12 @@ void Payform::connectKeys()
 {
     // Amount tenders: the tiles ask remarks by their settings, the buttons never.
     static const Tender tileTenders[] = {
-        {TenderKind::Cash, 4, 1, &marks::remark_change, Card::None},
-        {TenderKind::Voucher, 9, 2, &marks::remark_voucher, Card::None},
-        {TenderKind::Card, 8, 3, nullptr, Card::ByMark},
-        {TenderKind::Other1, 12, 4, &marks::remark_other1, Card::None},
-        {TenderKind::Other2, 15, 5, &marks::remark_other2, Card::None},
-        {TenderKind::Other3, 1, 6, &marks::remark_other3, Card::None},
+        {sale::TenderKind::Cash, 4, 1, &marks::remark_change, Card::None},
+        {sale::TenderKind::Voucher, 9, 2, &marks::remark_voucher, Card::None},
+        {sale::TenderKind::Card, 8, 3, nullptr, Card::ByMark},
+        {sale::TenderKind::Other1, 12, 4, &marks::remark_other1, Card::None},
+        {sale::TenderKind::Other2, 15, 5, &marks::remark_other2, Card::None},
+        {sale::TenderKind::Other3, 1, 6, &marks::remark_other3, Card::None},
     };
     for (int i = 0; i < 6; ++i) {
         const Tender* t = &tileTenders[i];
@@ -442,15 +444,15 @@ void Payform::connectKeys()
         int button;
         Tender tender;
     } buttonTenders[] = {
-        {1, {TenderKind::Voucher, 9, 0, nullptr, Card::None}},
-        {2, {TenderKind::Other2, 15, 0, nullptr, Card::None}},
-        {3, {TenderKind::Other3, 1, 0, nullptr, Card::None}},
-        {4, {TenderKind::PrepaidCard, 10, 0, nullptr, Card::None}},
-        {5, {TenderKind::Card, 8, 0, nullptr, Card::Always}},
-        {9, {TenderKind::Other1, 12, 0, nullptr, Card::None}},
-        {10, {TenderKind::Discount, 14, 0, nullptr, Card::None}},
-        {14, {TenderKind::Charge, 11, 0, nullptr, Card::None}},
-        {16, {TenderKind::Cash, 4, 0, nullptr, Card::None}},
+        {1, {sale::TenderKind::Voucher, 9, 0, nullptr, Card::None}},
+        {2, {sale::TenderKind::Other2, 15, 0, nullptr, Card::None}},
+        {3, {sale::TenderKind::Other3, 1, 0, nullptr, Card::None}},
+        {4, {sale::TenderKind::PrepaidCard, 10, 0, nullptr, Card::None}},
+        {5, {sale::TenderKind::Card, 8, 0, nullptr, Card::Always}},
+        {9, {sale::TenderKind::Other1, 12, 0, nullptr, Card::None}},
+        {10, {sale::TenderKind::Discount, 14, 0, nullptr, Card::None}},
+        {14, {sale::TenderKind::Charge, 11, 0, nullptr, Card::None}},
+        {16, {sale::TenderKind::Cash, 4, 0, nullptr, Card::None}},
     };
     for (const auto& bt : buttonTenders) {
         const Tender* t = &bt.tender;
@@ -517,7 +519,7 @@ void Payform::opening()
         if (core::markOn(marks::prepaid_fill_balance)) {
             const Decimal b = prepaidBalance();
             const Decimal due = amount("tamount");
-            setTender(TenderKind::Other3, b > due ? due : b);
+            setTender(sale::TenderKind::Other3, b > due ? due : b);
         }
     }
     showAll();
@@ -557,10 +559,10 @@ Decimal Payform::amount(const char* field) const
     return sale_.headerNumber(field);
 }
 
-void Payform::setTender(TenderKind kind, Decimal value)
+void Payform::setTender(sale::TenderKind kind, Decimal value)
 {
     sale_.setTender(kind, value);
-    showField(fieldOf(tenderField(kind)));
+    showField(fieldOf(sale::tenderField(kind)));
 }
 
 void Payform::setCardNumber(const QString& masked)
@@ -569,11 +571,11 @@ void Payform::setCardNumber(const QString& masked)
     showField(kCardField);
 }
 
-std::optional<TenderKind> Payform::tenderAt(int n) const
+std::optional<sale::TenderKind> Payform::tenderAt(int n) const
 {
     const char* f = fieldNames_[std::size_t(n)];
-    for (const TenderKind kind : kTenderKinds)
-        if (f && qstrcmp(f, tenderField(kind)) == 0)
+    for (const sale::TenderKind kind : sale::kTenderKinds)
+        if (f && qstrcmp(f, sale::tenderField(kind)) == 0)
             return kind;
     return std::nullopt;
 }
@@ -603,7 +605,7 @@ void Payform::fieldEdited(int n)
     if (n == kCardField)
         return;
     if (const auto kind = tenderAt(n))
-        sale_.setTender(*kind, keypadNumber(fieldBox(n)->text()));
+        sale_.setTender(*kind, input::keypadNumber(fieldBox(n)->text()));
 }
 
 void Payform::fieldLeft(int n)
@@ -640,9 +642,9 @@ void Payform::tenderDisplayUpdate()
     if (core::markChar(marks::cust_display_model) == QLatin1Char('1')) {
         const QString line1 = QStringLiteral("TOTAL:") + pad(t, 14);
         const QString line2 = QStringLiteral("CA:") + pad(p, 7) + QStringLiteral("CH:") + pad(c, 7);
-        senddisp(*kvmscom_, line1, line2, params_.dispport);
+        sale::senddisp(*kvmscom_, line1, line2, params_.dispport);
     } else {
-        senddisp2(*kvmscom_, t, p, c, params_.dispport);
+        sale::senddisp2(*kvmscom_, t, p, c, params_.dispport);
     }
 }
 
@@ -664,7 +666,7 @@ void Payform::completePayment()
         return;
     }
     if (core::markOn(marks::cloud_prepaid_wizard)) {
-        const Decimal offset = sale_.tender(TenderKind::Other3);
+        const Decimal offset = sale_.tender(sale::TenderKind::Other3);
         if (!offset.isZero() && offset > prepaidBalance()) {
             core::msgbox(core::text(msg::prepaidOver));
             return;
@@ -673,7 +675,7 @@ void Payform::completePayment()
     sale_.setCardKind(cardKind());
     sale_.settlePrepaidOffset();
     result_.cPrtype = core::text(invoicePrint_ ? msg::prtypePrint : msg::prtypeNoPrint);
-    result_.printChoice = invoicePrint_ ? PrintChoice::Print : PrintChoice::NoPrint;
+    result_.printChoice = invoicePrint_ ? sale::PrintChoice::Print : sale::PrintChoice::NoPrint;
     result_.nPrtRECEIPT = receiptPrint_ ? 1 : 0;
     result_.lPaymark = true;
     result_.lSermark = false;
@@ -732,10 +734,11 @@ void Payform::drawerKick()
                 QStringLiteral("drawer"));
     } else if (core::markOn(marks::drawer_on)) {
         if (core::markChar(marks::drawer_via_printer) == QLatin1Char('0')) {
-            sendToPort(*kvmscom_, params_.boxport, kKickOwn);
+            sale::sendToPort(*kvmscom_, params_.boxport, kKickOwn);
         } else {
             const QString printer = core::markText(marks::receipt1_printer);
-            if (!printer.isEmpty() && keypadNumber(core::mark(marks::receipt1_on)) == Decimal(1))
+            if (!printer.isEmpty() &&
+                input::keypadNumber(core::mark(marks::receipt1_on)) == Decimal(1))
                 device::rawPrinter().send(printer, kKickOwn, QStringLiteral("drawer"));
         }
     }
@@ -750,10 +753,10 @@ void Payform::focusHome()
 
 std::optional<Decimal> Payform::askAmount()
 {
-    KeypadVars vars;
+    input::KeypadVars vars;
     vars.nPrice = Decimal();
     // The two numbers the keypad is given place nothing: it opens centred.
-    openKeypad(QStringLiteral("priceadd"), vars, {params_.top, params_.left}, this);
+    input::openKeypad(QStringLiteral("priceadd"), vars, {params_.top, params_.left}, this);
     if (vars.nPrice.isZero())
         return std::nullopt;
     return vars.nPrice;
@@ -777,10 +780,10 @@ void Payform::amountTender(const Tender& t)
 
 void Payform::cardStep()
 {
-    KeypadVars vars;
+    input::KeypadVars vars;
     vars.cIdno = QString();
     vars.nCardtype = 0;
-    openKeypad(QStringLiteral("idnoadd"), vars, {0, 0}, this);
+    input::openKeypad(QStringLiteral("idnoadd"), vars, {0, 0}, this);
     if (vars.cIdno.trimmed().isEmpty())
         return;
     // Only the last four digits are kept with the bill: the prints need no more.
@@ -802,7 +805,7 @@ void Payform::remarkStep(int tender)
 
 void Payform::exactCash()
 {
-    setTender(TenderKind::Cash, amount("tamount"));
+    setTender(sale::TenderKind::Cash, amount("tamount"));
     recomputeChange();
     tenderDisplayUpdate();
     completePayment();
@@ -811,8 +814,8 @@ void Payform::exactCash()
 void Payform::clearTenders(bool withRemarks)
 {
     sale_.clearTenders(withRemarks);
-    for (const TenderKind kind : kTenderKinds)
-        showField(fieldOf(tenderField(kind)));
+    for (const sale::TenderKind kind : sale::kTenderKinds)
+        showField(fieldOf(sale::tenderField(kind)));
     showField(fieldOf("retcash"));
     showField(kCardField);
 }

@@ -25,9 +25,10 @@
 #include <optional>
 #include <vector>
 
-namespace memberpos::counter {
-
+namespace memberpos::input {
 class TouchKey;
+} // namespace memberpos::input
+namespace memberpos::counter {
 
 // The nine opening values, in the order the checkout passes them.
 struct PayformParams {
@@ -48,7 +49,7 @@ struct PayformResult {
     bool lPaymark = true;
     bool lSermark = true;
     QString cPrtype; // the choice as the dialog words it
-    PrintChoice printChoice = PrintChoice::NoPrint;
+    sale::PrintChoice printChoice = sale::PrintChoice::NoPrint;
     int nPrtRECEIPT = 0;
 };
 
@@ -59,7 +60,7 @@ class PayTile : public QFrame {
 public:
     PayTile(const QString& name, const QString& caption, QWidget* parent = nullptr);
     QLabel* label() const { return slabel1_; }
-    TouchKey* area() const { return shape1_; }
+    input::TouchKey* area() const { return shape1_; }
     void setCaption(const QString& caption);
 
 signals:
@@ -72,7 +73,7 @@ protected:
 private:
     void fitCaption();
     QLabel* slabel1_;
-    TouchKey* shape1_;
+    input::TouchKey* shape1_;
 };
 
 class Payform : public framework::Stdforms {
@@ -81,15 +82,15 @@ class Payform : public framework::Stdforms {
 public:
     // `sale` is the counter's open sale; `result` holds the caller's presets and receives
     // the answers.
-    Payform(Sale& sale, const PayformParams& params, PayformResult& result,
+    Payform(sale::Sale& sale, const PayformParams& params, PayformResult& result,
             QWidget* parent = nullptr);
     ~Payform() override;
 
     // Opens the dialog modally on the sale with the caller's result variables.
-    static void run(Sale& sale, const PayformParams& params, PayformResult& result,
+    static void run(sale::Sale& sale, const PayformParams& params, PayformResult& result,
                     QWidget* parent = nullptr);
 
-    Sale& sale() const { return sale_; }
+    sale::Sale& sale() const { return sale_; }
     const PayformResult& result() const { return result_; }
     int pboxport() const { return params_.boxport; }
     int pdispport() const { return params_.dispport; }
@@ -107,7 +108,7 @@ public:
     QLineEdit* fieldBox(int n) const; // the text box of Getkey<n>
     PayTile* tile(int n) const { return tiles_.at(std::size_t(n - 1)); }
     QPushButton* button(int n) const { return buttons_.at(std::size_t(n - 1)); }
-    TouchKey* area(int n) const { return areas_.at(std::size_t(n - 1)); }
+    input::TouchKey* area(int n) const { return areas_.at(std::size_t(n - 1)); }
     QLabel* areaLabel(int n) const { return areaLabels_.at(std::size_t(n - 1)); }
 
     // Lays the dialog out for the counter's layout width (the screenshot run too).
@@ -138,15 +139,15 @@ private:
     framework::Getkey* addField(int n, const QString& caption, const char* field, bool editable);
     PayTile* addTile(int n, const QString& caption);
     QPushButton* addButton(int n, const QString& caption);
-    TouchKey* addArea(int n, QLabel* label);
+    input::TouchKey* addArea(int n, QLabel* label);
     void connectKeys();
 
     text::Decimal amount(const char* field) const;
     // A tender or the card number put on the sale and shown.
-    void setTender(TenderKind kind, text::Decimal value);
+    void setTender(sale::TenderKind kind, text::Decimal value);
     void setCardNumber(const QString& masked);
     // The tender that field `n` shows, if it shows one.
-    std::optional<TenderKind> tenderAt(int n) const;
+    std::optional<sale::TenderKind> tenderAt(int n) const;
     void showField(int n);
     void showAll();
     void fieldLeft(int n);
@@ -170,7 +171,7 @@ private:
     text::Decimal prepaidBalance() const;
     void finish();
 
-    Sale& sale_;
+    sale::Sale& sale_;
     PayformParams params_;
     PayformResult& result_;
     std::unique_ptr<device::Kvmscom> kvmscom_;
@@ -186,7 +187,7 @@ private:
     framework::Opkey* opkey1_ = nullptr;
     std::vector<PayTile*> tiles_;
     std::vector<QPushButton*> buttons_;
-    std::vector<TouchKey*> areas_;
+    std::vector<input::TouchKey*> areas_;
     std::vector<QLabel*> areaLabels_;
     QWidget* fieldsPanel_ = nullptr;
     QWidget* tilesPanel_ = nullptr;

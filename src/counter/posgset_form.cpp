@@ -238,9 +238,9 @@ Posgsetsfmt::Posgsetsfmt(QWidget* parent, const QVariantList& args)
     searchImage = new input::PictureButton(QStringLiteral("Image1"), QStringLiteral("seekbtn.jpg"),
                                            core::text(msg::slotSearch), this);
     okImage = new input::PictureButton(QStringLiteral("Image2"), QStringLiteral("okbtn.jpg"),
-                                       core::text(msg::ok), this);
+                                       core::text(input::msg::ok), this);
     cancelImage = new input::PictureButton(QStringLiteral("Image3"), QStringLiteral("exitbtn.jpg"),
-                                           core::text(msg::cancel), this);
+                                           core::text(input::msg::cancel), this);
     thno->setGeometry(16, 64, 96 + 6 + 200, 44);
     searchImage->setGeometry(16 + 96 + 6 + 200 + 6, 64, 64, 44);
     okImage->setGeometry(460 - 16 - 2 * 80 - 8, 130, 80, 56);

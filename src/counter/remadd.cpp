@@ -56,15 +56,15 @@ QString remarkTitle(int tender)
 }
 
 Remadd::Remadd(const QVariantList& args, QWidget* parent)
-    : KeypadForm(QStringLiteral("remadd"), parent)
+    : input::KeypadForm(QStringLiteral("remadd"), parent)
 {
     const QVariantList own = takeCallerVars(args);
     // The caption goes only to the operation log; the window has no title bar.
-    setWindowTitle(core::text(msg::keypadPriceCaption));
+    setWindowTitle(core::text(input::msg::keypadPriceCaption));
     keypadWindow();
 
     QGridLayout* grid = keypadGrid();
-    title_ = keypadTitle(remarkTitle(own.value(0).toInt()), this);
+    title_ = input::keypadTitle(remarkTitle(own.value(0).toInt()), this);
     grid->addWidget(title_, 0, 0, 1, 5);
 
     box_ = new QLineEdit(this);
@@ -78,24 +78,25 @@ Remadd::Remadd(const QVariantList& args, QWidget* parent)
     grid->addWidget(box_, 1, 0, 1, 5);
 
     auto add = [this](const QString& name, const QString& caption) {
-        return new KeypadKey(name, caption, this);
+        return new input::KeypadKey(name, caption, this);
     };
     // 7 8 9 / 4 5 6 / 1 2 3 / 0 with the three editing keys beside the digits.
-    auto* zero = addDigitKeys(this, grid, 2, [this](QChar d) { keypadDigit(box_, d, kMaxLength); });
+    auto* zero = input::addDigitKeys(this, grid, 2,
+                                     [this](QChar d) { input::keypadDigit(box_, d, kMaxLength); });
     grid->addWidget(zero, 5, 0, 1, 2);
-    auto* back = add(QStringLiteral("keyBack"), core::text(msg::keypadBackspace));
-    connect(back, &QPushButton::clicked, this, [this] { keypadDelete(box_); });
+    auto* back = add(QStringLiteral("keyBack"), core::text(input::msg::keypadBackspace));
+    connect(back, &QPushButton::clicked, this, [this] { input::keypadDelete(box_); });
     grid->addWidget(back, 2, 3, 1, 2);
     auto* clear = add(QStringLiteral("keyClear"), core::text(msg::remarkClear));
-    connect(clear, &QPushButton::clicked, this, [this] { keypadClear(box_); });
+    connect(clear, &QPushButton::clicked, this, [this] { input::keypadClear(box_); });
     grid->addWidget(clear, 3, 3, 1, 2);
     auto* keyboard = add(QStringLiteral("keyKeyboard"), core::text(msg::keyKeyboard));
-    connect(keyboard, &QPushButton::clicked, this, [this] { keypadKeyboard(box_); });
+    connect(keyboard, &QPushButton::clicked, this, [this] { input::keypadKeyboard(box_); });
     grid->addWidget(keyboard, 4, 3, 1, 2);
-    auto* ok = add(QStringLiteral("keyOk"), core::text(msg::ok));
+    auto* ok = add(QStringLiteral("keyOk"), core::text(input::msg::ok));
     connect(ok, &QPushButton::clicked, this, [this] { finish(true); });
     grid->addWidget(ok, 5, 3);
-    auto* cancel = add(QStringLiteral("keyCancel"), core::text(msg::cancel));
+    auto* cancel = add(QStringLiteral("keyCancel"), core::text(input::msg::cancel));
     connect(cancel, &QPushButton::clicked, this, [this] { finish(false); });
     grid->addWidget(cancel, 5, 4);
 

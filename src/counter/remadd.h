@@ -29,7 +29,7 @@ QString tenderName(int tender);
 // The title of the keypad for a tender number.
 QString remarkTitle(int tender);
 
-class Remadd : public KeypadForm, private CallerVars<RemarkVars> {
+class Remadd : public input::KeypadForm, private input::CallerVars<RemarkVars> {
     Q_OBJECT
 
 public:

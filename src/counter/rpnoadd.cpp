@@ -15,7 +15,7 @@
 namespace memberpos::counter {
 
 Rpnoadd::Rpnoadd(const QVariantList& args, QWidget* parent)
-    : KeypadForm(QStringLiteral("stdforms"), parent)
+    : input::KeypadForm(QStringLiteral("stdforms"), parent)
 {
     if (!args.isEmpty() && args.front().canConvert<db::View*>())
         sale_ = args.front().value<db::View*>();
@@ -25,7 +25,7 @@ Rpnoadd::Rpnoadd(const QVariantList& args, QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setSpacing(8);
-    title_ = keypadTitle(core::text(msg::rpnoTitle), this);
+    title_ = input::keypadTitle(core::text(msg::rpnoTitle), this);
     grid->addWidget(title_, 0, 0, 1, 3);
 
     getkey2_ = new framework::Getkey(this);
@@ -49,11 +49,13 @@ Rpnoadd::Rpnoadd(const QVariantList& args, QWidget* parent)
     connect(box, &QLineEdit::textChanged, this, [this] { write(); });
 
     auto* keyboard =
-        new KeypadKey(QStringLiteral("keyKeyboard"), core::text(msg::keyKeyboard), this);
-    connect(keyboard, &QPushButton::clicked, this, [this] { keypadKeyboard(getkey2_->text1()); });
-    auto* ok = new KeypadKey(QStringLiteral("keyOk"), core::text(msg::ok), this);
+        new input::KeypadKey(QStringLiteral("keyKeyboard"), core::text(msg::keyKeyboard), this);
+    connect(keyboard, &QPushButton::clicked, this,
+            [this] { input::keypadKeyboard(getkey2_->text1()); });
+    auto* ok = new input::KeypadKey(QStringLiteral("keyOk"), core::text(input::msg::ok), this);
     connect(ok, &QPushButton::clicked, this, [this] { finish(true); });
-    auto* cancel = new KeypadKey(QStringLiteral("keyCancel"), core::text(msg::cancel), this);
+    auto* cancel =
+        new input::KeypadKey(QStringLiteral("keyCancel"), core::text(input::msg::cancel), this);
     connect(cancel, &QPushButton::clicked, this, [this] { finish(false); });
     grid->addWidget(keyboard, 2, 0);
     grid->addWidget(ok, 2, 1);

@@ -13,7 +13,7 @@
 
 namespace memberpos::counter {
 
-class Rpnoadd : public KeypadForm {
+class Rpnoadd : public input::KeypadForm {
     Q_OBJECT
 
 public:

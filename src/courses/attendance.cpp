@@ -331,14 +331,13 @@ Decimal billPoints(const std::vector<AttendanceLine>& lines)
 
 BillDating billDating()
 {
-    const counter::SaleDating d = counter::saleDating(counter::counterNow());
+    const sale::SaleDating d = sale::saleDating(sale::counterNow());
     return {d.date, d.time};
 }
 
 QString previewNumber(db::Connection& c, const QDate& date)
 {
-    return counter::billNumberPreview(c, date,
-                                      counter::billNumberMode(counter::SaleKind::Attendance));
+    return sale::billNumberPreview(c, date, sale::billNumberMode(sale::SaleKind::Attendance));
 }
 
 SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill,
@@ -360,14 +359,14 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill,
     const std::string member = core::storedNumber(bill.ctmno).toStdString();
     const bool costByStandard = core::markChar(marks::cost_method) == u'0';
     try {
-        counter::DeskSale desk(c);
-        counter::Sale& sale = desk.sale;
+        sale::DeskSale desk(c);
+        sale::Sale& sale = desk.sale;
         sale.decimals.qty = qtyDecimals();
         sale.memberNo = bill.ctmno;
         sale.pointsLinkUp = bill.pointsLinkUp;
         const auto head = [&](const char* field, const db::Value& v) { sale.setHeader(field, v); };
         sale.setBillDate(bill.dating.date);
-        int taxmark = counter::taxKindOfSettings().taxmark;
+        int taxmark = sale::taxKindOfSettings().taxmark;
         if (taxmark == 0)
             taxmark = 1;
         head("tradedate2", day);
@@ -376,7 +375,7 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill,
         head("ctmno", member);
         head("tkname", bill.source.toStdString());
         head("taxmark", Decimal(taxmark));
-        head("taxrate", counter::taxRateOfSettings());
+        head("taxrate", sale::taxRateOfSettings());
         head("monthsec", core::getdebtm(0, bill.dating.date).toStdString());
         head("curtype", std::string("NTD"));
         head("exrate", Decimal(1));
@@ -398,7 +397,7 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill,
                 throw std::runtime_error(g.error.toStdString());
             const masters::GoodsRow* goods =
                 g.status == masters::GoodsFound::Found ? &g.row : nullptr;
-            counter::LessonLine lesson;
+            sale::LessonLine lesson;
             lesson.lineNo = l.lineNo;
             lesson.pkno = l.pkno;
             lesson.goodno = goodno;
@@ -415,17 +414,17 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill,
         // The bill's points by the sale's own rule, from its lines.
         sale.applyTotals(2, 2);
 
-        saved.tradeno = desk.store(c, counter::SaleKind::Attendance, bill.dating.date,
+        saved.tradeno = desk.store(c, sale::SaleKind::Attendance, bill.dating.date,
                                    [&](db::Connection& t) { guardBalance(t, bill, kept); });
         saved.result = SavedAttendance::Result::Stored;
     } catch (const ShortRefusal& e) {
         saved.result = SavedAttendance::Result::Short;
         saved.tradeno.clear();
         saved.refusal = e.text;
-    } catch (const counter::SaleRefused&) {
+    } catch (const sale::SaleRefused&) {
         saved.result = SavedAttendance::Result::NoNumber;
         saved.tradeno.clear();
-    } catch (const counter::SaleUnconfirmed& e) {
+    } catch (const sale::SaleUnconfirmed& e) {
         saved.result = SavedAttendance::Result::Unconfirmed;
         saved.tradeno = e.tradeno;
         saved.token = e.token;

@@ -852,7 +852,7 @@ void Csmonitor::lookBalances()
                   " (goodno, goodno2, pointqty, vipno, eatvdate) VALUES (?, ?, ?, ?, '')");
     for (const auto& [g, g2, p] : rows)
         insert->exec({text::big5Cut(g, 20), text::big5Cut(g2, 20), p, text::big5Cut(card, 40)});
-    counter::CardPickVars vars;
+    members::CardPickVars vars;
     // The choice is not used: the list only shows the balances.
     framework::openForm(QStringLiteral("lookgoodpoint"),
                         {QString::fromStdString(list.name()), QVariant::fromValue(&vars)}, this);

@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <QVariantList>
 
-namespace memberpos::counter {
+namespace memberpos::input {
 
 template <class Vars> class CallerVars {
 protected:
@@ -23,4 +23,4 @@ protected:
     Vars* vars_ = &own_;
 };
 
-} // namespace memberpos::counter
+} // namespace memberpos::input

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace memberpos::counter {
+namespace memberpos::input {
 
 namespace marks = core::marks;
 using text::Decimal;
@@ -565,4 +565,4 @@ bool openKeypad(const QString& name, KeypadVars& vars, const QVariantList& args,
     return framework::openForm(name, all, parent).has_value();
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::input

@@ -32,7 +32,7 @@
 
 class QGridLayout;
 
-namespace memberpos::counter {
+namespace memberpos::input {
 
 // The keypads answer in the touch-input contract's variables.
 using input::KeypadVars;
@@ -178,4 +178,4 @@ void registerKeypads();
 bool openKeypad(const QString& name, KeypadVars& vars, const QVariantList& args = {},
                 QWidget* parent = nullptr);
 
-} // namespace memberpos::counter
+} // namespace memberpos::input

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-namespace memberpos::counter {
+namespace memberpos::input {
 
 TouchKey::TouchKey(const QString& name, const QString& caption, QWidget* parent)
     : QAbstractButton(parent)
@@ -135,4 +135,4 @@ void Thobjmp::resizeEvent(QResizeEvent*)
     shape1_->setGeometry(0, 0, w, h);
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::input

@@ -10,7 +10,7 @@
 #include "framework/control_fwd.h"
 #include "platform/text/decimal.h"
 
-namespace memberpos::counter {
+namespace memberpos::input {
 
 class TouchKey : public QAbstractButton {
     Q_OBJECT
@@ -70,4 +70,4 @@ private:
     TouchKey* shape1_;
 };
 
-} // namespace memberpos::counter
+} // namespace memberpos::input

@@ -39,7 +39,6 @@
 namespace memberpos::instalments {
 
 namespace marks = core::marks;
-namespace cmsg = counter::msg;
 using text::Decimal;
 
 namespace {
@@ -263,7 +262,7 @@ void Getpremoney::save()
     const Decimal cash = money->round(dec);
     const Decimal sub = bonus->round(dec);
     const Decimal sum = (cash + sub).round(dec);
-    const QDateTime now = counter::counterNow();
+    const QDateTime now = sale::counterNow();
     const QString date = now.date().toString(QStringLiteral("yyyyMMdd"));
     const QString time = now.time().toString(QStringLiteral("HH:mm"));
     const QString ctmno10 = member.leftJustified(kMemberWidth, u' ', true);
@@ -277,18 +276,17 @@ void Getpremoney::save()
 
     if (on(marks::invoice_wizard)) {
         // Also when no invoice is wanted: the roll must be able to number one.
-        const std::optional<counter::RollRow> roll =
-            counter::readRollRow(c, counter::currentRollSerial());
+        const std::optional<sale::RollRow> roll = sale::readRollRow(c, sale::currentRollSerial());
         if (!roll)
             return refuse(msg::rollMissing);
-        if (!counter::rollServesMonth(*roll, now.date()))
-            return refuse(cmsg::rollNotThisMonth);
-        counter::RollRow bothTracks = *roll;
+        if (!sale::rollServesMonth(*roll, now.date()))
+            return refuse(sale::msg::rollNotThisMonth);
+        sale::RollRow bothTracks = *roll;
         bothTracks.rfixmark = 0;
-        if (counter::rollMisconfigured(bothTracks))
-            return refuse(cmsg::rollConfig);
-        if (counter::rollUsedUp(bothTracks))
-            return refuse(cmsg::rollUsedUp);
+        if (sale::rollMisconfigured(bothTracks))
+            return refuse(sale::msg::rollConfig);
+        if (sale::rollUsedUp(bothTracks))
+            return refuse(sale::msg::rollUsedUp);
     }
 
     // Taken before anything is stored: a later failure leaves a gap.

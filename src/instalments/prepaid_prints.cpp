@@ -32,7 +32,6 @@
 namespace memberpos::instalments {
 
 namespace marks = core::marks;
-namespace cmsg = counter::msg;
 using text::Decimal;
 
 namespace {
@@ -102,15 +101,15 @@ QString fitted(const Decimal& v, int width, int decimals)
 std::string alignedRight(const std::string& left, const std::string& right)
 {
     const std::size_t used = text::big5Width(left) + text::big5Width(right);
-    const auto width = std::size_t(counter::kRollLineBytes);
+    const auto width = std::size_t(sale::kRollLineBytes);
     return left + std::string(used < width ? width - used : 0, ' ') + right;
 }
 
 // The roll in use, its store, and the tests both invoices run; false (with the message)
 // when the invoice cannot be given a number.
-std::optional<counter::RollRow> currentRoll(db::Connection& c)
+std::optional<sale::RollRow> currentRoll(db::Connection& c)
 {
-    return counter::readRollRow(c, counter::currentRollSerial());
+    return sale::readRollRow(c, sale::currentRollSerial());
 }
 
 // Writes the invoice number into the receipt's row: false (with the message) when the
@@ -189,7 +188,7 @@ void openPrepaidDrawer(device::Kvmscom& com, int boxPort)
         if (!com.setCommPort(prepaidDrawerPort()) || !com.setPortOpen(true))
             return;
         com.setPortOpen(false);
-        counter::sendToPort(com, boxPort, kDrawerKick);
+        sale::sendToPort(com, boxPort, kDrawerKick);
         return;
     }
     const QString printer = core::mark(marks::receipt1_printer).trimmed();
@@ -213,7 +212,7 @@ bool numberReceipt(db::Connection& c, int h, const QString& cashino, const QStri
     if (!number)
         return false;
     if (*number == ledger::kNoData) {
-        say(cmsg::rollUsedUp);
+        say(sale::msg::rollUsedUp);
         return false;
     }
     return storeInvoiceNumber(h, cashino, *number);
@@ -234,14 +233,14 @@ std::optional<QVariantMap> readPreout(int handle, const QString& cashino)
     return row;
 }
 
-counter::RollText prepaidRollText(const QVariantMap& row, int priceDecimals, int qtyDecimals,
-                                  int amountDecimals)
+sale::RollText prepaidRollText(const QVariantMap& row, int priceDecimals, int qtyDecimals,
+                               int amountDecimals)
 {
     const Decimal billed = number(row, "taxamount").round(amountDecimals);
-    counter::RollText t;
+    sale::RollText t;
     const auto add = [&t](const std::string& line) {
         t.lines.push_back(
-            text::big5Pad(text::big5Cut(line, counter::kRollLineBytes), counter::kRollLineBytes));
+            text::big5Pad(text::big5Cut(line, sale::kRollLineBytes), sale::kRollLineBytes));
     };
     add(u8(dateText(row, "datadate")) + ' ' + u8(text(row, "tradetime")) + std::string(10, ' '));
     add("統編:" + text::big5Pad(text::big5Cut(u8(text(row, "ctmidno")), 8), 8) +
@@ -292,7 +291,7 @@ void prepaidStandardData(db::Connection& c, const QVariantMap& row, report::Vect
     rows.append({text(row, "cashino"), core::mark(marks::prepaid_invoice_item).trimmed(), 1.0,
                  billed.toDouble()});
     const int pad =
-        counter::standardPadding(1, core::mark(marks::inv_lines_per_page).trimmed().toInt());
+        sale::standardPadding(1, core::mark(marks::inv_lines_per_page).trimmed().toInt());
     for (int i = 0; i < pad; ++i)
         rows.append({QString(), i == 0 ? QString::fromUtf8(kPrepaidBlankBelow) : QString(),
                      QVariant(), QVariant()});
@@ -306,14 +305,14 @@ void printPrepaidStandardInvoice(db::Connection& c, device::Kvmscom& com, const 
     const QChar taxType = core::markChar(marks::tax_type);
     const int taxKind = taxType == u'1' ? 2 : taxType == u'2' ? 3 : 1;
     // A roll the settings do not find counts as a roll of blank fields.
-    const counter::RollRow roll = currentRoll(c).value_or(counter::RollRow{});
-    if (counter::rollMisconfigured(roll))
-        return say(roll.rfixmark == 1 ? cmsg::rollConfigRfix : cmsg::rollConfigOwn);
-    if (counter::rollUsedUp(roll))
-        return say(cmsg::rollUsedUp);
-    const QDate today = counter::counterNow().date();
-    if (!counter::rollServesMonth(roll, today))
-        return say(cmsg::rollNotThisMonth);
+    const sale::RollRow roll = currentRoll(c).value_or(sale::RollRow{});
+    if (sale::rollMisconfigured(roll))
+        return say(roll.rfixmark == 1 ? sale::msg::rollConfigRfix : sale::msg::rollConfigOwn);
+    if (sale::rollUsedUp(roll))
+        return say(sale::msg::rollUsedUp);
+    const QDate today = sale::counterNow().date();
+    if (!sale::rollServesMonth(roll, today))
+        return say(sale::msg::rollNotThisMonth);
 
     if (taxKind == 1 || roll.rfixmark == 1 || taxKind == 2) {
         const bool three = taxKind == 1 || roll.rfixmark == 1;
@@ -335,8 +334,8 @@ void printPrepaidStandardInvoice(db::Connection& c, device::Kvmscom& com, const 
         framework::xReport2(1, QStringLiteral("rprecps"), 0, 0, {}, call);
     } else {
         call.values[QStringLiteral("cTalias")] = QStringLiteral("rows");
-        counter::runSerialProgram(QStringLiteral("udf_recppr3"), com, portOrOne(marks::inv2_port),
-                                  rows, call.values);
+        sale::runSerialProgram(QStringLiteral("udf_recppr3"), com, portOrOne(marks::inv2_port),
+                               rows, call.values);
     }
 }
 
@@ -345,34 +344,34 @@ void printPrepaidRollInvoice(db::Connection& c, device::Kvmscom& com, const QStr
     const int h = openPrepaidLink();
     if (h <= 0)
         return;
-    const std::optional<counter::RollRow> roll = currentRoll(c);
+    const std::optional<sale::RollRow> roll = currentRoll(c);
     if (!roll)
         return say(msg::rollMissing);
     // The store's values are read under the counter's store setting (empty without it); the
     // heading itself is this invoice's own choice: those values, or the model's blank heading.
-    counter::RollStore store = counter::loadRollStore(c);
+    sale::RollStore store = sale::loadRollStore(c);
     store.on = core::markChar(marks::invoice_header_cont) == u'1';
     store.blankValueLines = false;
     store.addressFirstChars = 22;
-    if (!counter::rollServesMonth(*roll, counter::counterNow().date()))
-        return say(cmsg::rollNotThisMonth);
-    counter::RollRow bothTracks = *roll;
+    if (!sale::rollServesMonth(*roll, sale::counterNow().date()))
+        return say(sale::msg::rollNotThisMonth);
+    sale::RollRow bothTracks = *roll;
     bothTracks.rfixmark = 0;
-    if (counter::rollMisconfigured(bothTracks))
-        return say(cmsg::rollConfig);
-    if (counter::rollUsedUp(bothTracks))
-        return say(cmsg::rollUsedUp);
+    if (sale::rollMisconfigured(bothTracks))
+        return say(sale::msg::rollConfig);
+    if (sale::rollUsedUp(bothTracks))
+        return say(sale::msg::rollUsedUp);
     if (!numberReceipt(c, h, cashino, roll->tradeno.trimmed(), false))
         return;
     const std::optional<QVariantMap> row = readPreout(h, cashino);
     if (!row)
         return say(msg::channelFailed01);
-    const counter::RollText t = prepaidRollText(*row, ledger::markDigit(marks::price_decimals),
-                                                ledger::markDigit(marks::qty_decimals),
-                                                ledger::markDigit(marks::amount_decimals));
+    const sale::RollText t = prepaidRollText(*row, ledger::markDigit(marks::price_decimals),
+                                             ledger::markDigit(marks::qty_decimals),
+                                             ledger::markDigit(marks::amount_decimals));
     const int model = core::mark(marks::inv2_model).trimmed().toInt() + 1;
-    counter::sendRollInvoice(com, portOrOne(marks::inv2_port),
-                             counter::rollInvoiceBytes(t, model, store));
+    sale::sendRollInvoice(com, portOrOne(marks::inv2_port),
+                          sale::rollInvoiceBytes(t, model, store));
 }
 
 void printPrepaidReceipt(db::Connection& c, const QString& cashino)

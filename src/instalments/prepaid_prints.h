@@ -37,8 +37,8 @@ void openPrepaidDrawer(device::Kvmscom& com, int boxPort);
 std::optional<QVariantMap> readPreout(int handle, const QString& cashino);
 
 // The roll invoice's six text lines of a receipt row.
-counter::RollText prepaidRollText(const QVariantMap& row, int priceDecimals, int qtyDecimals,
-                                  int amountDecimals);
+sale::RollText prepaidRollText(const QVariantMap& row, int priceDecimals, int qtyDecimals,
+                               int amountDecimals);
 
 // The standard invoice's line table and named values of a receipt row.
 void prepaidStandardData(db::Connection& c, const QVariantMap& row, report::VectorRows& rows,

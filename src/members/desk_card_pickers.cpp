@@ -31,7 +31,7 @@
 #include <algorithm>
 #include <map>
 
-namespace memberpos::counter {
+namespace memberpos::members {
 
 using namespace framework::picking;
 
@@ -451,7 +451,7 @@ void Delivery2::done(int r)
     Stdforms::done(r);
 }
 
-void registerCardPickers()
+void registerDeskCardPickers()
 {
     const auto list = [](const QString& name, PickerSpec (*spec)()) {
         framework::registerForm(name, [spec](QWidget* parent, const QVariantList& args) {
@@ -464,4 +464,4 @@ void registerCardPickers()
     framework::registerFormClass<Delivery2>(QStringLiteral("delivery2"));
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::members

@@ -18,7 +18,7 @@
 #include <QMetaType>
 #include <QString>
 
-namespace memberpos::counter {
+namespace memberpos::members {
 
 struct CardPickVars {
     QString lcVipno;
@@ -76,8 +76,8 @@ private:
     QLineEdit* lastField_ = nullptr;
 };
 
-void registerCardPickers();
+void registerDeskCardPickers();
 
-} // namespace memberpos::counter
+} // namespace memberpos::members
 
-Q_DECLARE_METATYPE(memberpos::counter::CardPickVars*)
+Q_DECLARE_METATYPE(memberpos::members::CardPickVars*)

@@ -14,7 +14,7 @@
 #include <QMetaType>
 #include <QSqlField>
 
-namespace memberpos::counter {
+namespace memberpos::members {
 
 using db::Value;
 using text::Decimal;
@@ -418,4 +418,4 @@ CardCandidate candidateOf(const ServerRow& row)
     return k;
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::members

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace memberpos::counter {
+namespace memberpos::members {
 
 enum class LookupMode { Card, Member, Idno, Tel, Address };
 
@@ -77,4 +77,4 @@ void copyServerRows(db::Connection& connection, const std::vector<ServerRow>& ca
 // A server row as a candidate (for the picker and the expiry test).
 CardCandidate candidateOf(const ServerRow& row);
 
-} // namespace memberpos::counter
+} // namespace memberpos::members

@@ -322,7 +322,7 @@ Counter::Shown Counter::standardLookUp(const QString& key)
         core::msgbox(core::text(msg::deskNotFound));
         return Shown::Stop;
     }
-    if (counter::cardExpired(found.front().eatvdate.toStdString(), core::globals()._xtoday)) {
+    if (members::cardExpired(found.front().eatvdate.toStdString(), core::globals()._xtoday)) {
         const QChar check = core::markChar(marks::expired_member_check);
         if (check == u'0')
             return Shown::KeepTyped; // left as it was, the typed number kept
@@ -334,16 +334,16 @@ Counter::Shown Counter::standardLookUp(const QString& key)
     QString chosen = found.front().vipno;
     if (found.size() > 1) {
         members::ScratchTable list(c);
-        std::vector<counter::CardCandidate> cards;
+        std::vector<members::CardCandidate> cards;
         for (const Found& f : found) {
-            counter::CardCandidate k;
+            members::CardCandidate k;
             k.vipno = f.vipno.toStdString();
             k.ctmno = f.ctmno.toStdString();
             k.eatvdate = f.eatvdate.toStdString();
             k.pointqty = f.pointqty;
             cards.push_back(k);
         }
-        counter::fillCardList(c, list.name(), cards);
+        members::fillCardList(c, list.name(), cards);
         members::LookcardsrVars vars;
         framework::openForm(QStringLiteral("lookcardsr"),
                             {QString::fromStdString(list.name()), QVariant::fromValue(&vars)},
@@ -432,7 +432,7 @@ Counter::Shown Counter::memberLookUp(const QString& key)
                        {"addressc", address.toStdString()},
                        {"goodno", list[i].goodno.toStdString()},
                        {"pkno", std::int64_t(i + 1)}});
-    counter::CardPickVars vars;
+    members::CardPickVars vars;
     framework::openForm(QStringLiteral("lookcardsr3"),
                         {QString::fromStdString(scratch.name()), QVariant::fromValue(&vars)}, this);
     const QString chosen = vars.lcVipno.trimmed();

@@ -42,8 +42,8 @@ DeskReceipt buildDeskReceipt(db::Connection& c, const DeskReceiptRequest& r)
     }
     // Lines of one goods merge, their points summed.
     QVariantMap names;
-    counter::ReceiptTable table = counter::receiptTable(counter::storedLines(c, r.tradeno, names),
-                                                        true, qtyDecimals(), names);
+    sale::ReceiptTable table =
+        sale::receiptTable(sale::storedLines(c, r.tradeno, names), true, qtyDecimals(), names);
     out.lines = table.lines > 0 ? table.rows : report::VectorRows();
     const Decimal total = table.totalPoints.round(qtyDecimals());
     Decimal balance;
@@ -77,27 +77,27 @@ DeskReceipt buildDeskReceipt(db::Connection& c, const DeskReceiptRequest& r)
 report::VectorRows buildDeskLabels(db::Connection& c, const QString& tradeno)
 {
     QVariantMap names;
-    return counter::labelTable(counter::storedLines(c, tradeno, names), qtyDecimals(), names);
+    return sale::labelTable(sale::storedLines(c, tradeno, names), qtyDecimals(), names);
 }
 
 void printDeskReceipt(db::Connection& c, const DeskReceiptRequest& r)
 {
     DeskReceipt receipt = buildDeskReceipt(c, r);
-    counter::ReceiptJob job;
+    sale::ReceiptJob job;
     job.values = receipt.values;
     job.table.rows = receipt.lines;
     job.table.lines = receipt.values.value(QStringLiteral("nMaxline_no")).toInt();
     if (core::mark(marks::label_print_on).trimmed().toInt() == 1)
         job.labels = buildDeskLabels(c, r.tradeno);
-    const counter::ReceiptOutput receipts[] = {
-        {marks::point_receipt_on, marks::point_receipt_printer, marks::point_receipt_port,
-         marks::point_receipt_copies, kLayout, kSerialProgram, 1}};
+    const sale::ReceiptOutput receipts[] = {{marks::point_receipt_on, marks::point_receipt_printer,
+                                             marks::point_receipt_port, marks::point_receipt_copies,
+                                             kLayout, kSerialProgram, 1}};
     const QString dir = core::workDir().isEmpty() ? QDir::currentPath() : core::workDir();
     device::Kvmscom serial(dir);
-    counter::PrintContext context;
+    sale::PrintContext context;
     context.connection = &c;
     context.serial = &serial;
-    counter::printReceiptJob(receipts, job, context);
+    sale::printReceiptJob(receipts, job, context);
 }
 
 } // namespace memberpos::points

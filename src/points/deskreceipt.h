@@ -37,7 +37,7 @@ DeskReceipt buildDeskReceipt(db::Connection& connection, const DeskReceiptReques
 report::VectorRows buildDeskLabels(db::Connection& connection, const QString& tradeno);
 
 // The receipt step after a stored bill, through the counter's print road
-// (counter::printReceiptJob) with the desk's own receipt settings and layout.
+// (sale::printReceiptJob) with the desk's own receipt settings and layout.
 void printDeskReceipt(db::Connection& connection, const DeskReceiptRequest& request);
 
 } // namespace memberpos::points

@@ -148,8 +148,8 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
             remarks << QStringLiteral("結束判斷處理課程類別");
 
             // The bill is a sale of one line, saved by the counter's one save.
-            counter::DeskSale desk(c);
-            counter::Sale& sale = desk.sale;
+            sale::DeskSale desk(c);
+            sale::Sale& sale = desk.sale;
             db::View& lines = desk.lines;
             sale.memberNo = bill.ctmno;
             // The balance moves by the points the bill stores, with their decimals.
@@ -186,7 +186,7 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
             line("curtype", std::string("NTD"));
             line("exrate", Decimal(1));
 
-            bill.tradeno = desk.store(c, counter::SaleKind::DeskService, {},
+            bill.tradeno = desk.store(c, sale::SaleKind::DeskService, {},
                                       [&](db::Connection& t) { guardBalance(t, r, bill.points); });
             bill.result = ServiceBill::Result::Stored;
         }
@@ -194,7 +194,7 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
         bill.result = ServiceBill::Result::Refused;
         bill.tradeno.clear();
         bill.notes << core::text(msg::deskNoPoints);
-    } catch (const counter::SaleRefused&) {
+    } catch (const sale::SaleRefused&) {
         // No number was had (a cancelled wait or a used-up counter, said already).
         bill.result = ServiceBill::Result::NoNumber;
         bill.tradeno.clear();

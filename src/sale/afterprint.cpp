@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 namespace marks = core::marks;
 
@@ -187,4 +187,4 @@ void printInvoice(const QString& tradeno, const PrintContext& context)
     }
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -9,7 +9,7 @@
 #include <QString>
 #include <functional>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 // The invoice of the stored bill `tradeno`: e-invoice format (both switches on), else the
 // standard format, else the serial roll printer, else nothing.
@@ -34,4 +34,4 @@ struct PrintKeySale {
 };
 bool prnbtn(const PrintKeySale& sale, const PrintContext& context);
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

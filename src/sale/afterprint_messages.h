@@ -3,11 +3,11 @@
 // popups and the invoice prints.
 #include "core/messages.h"
 
-namespace memberpos::counter::msg {
+namespace memberpos::sale::msg {
 
 using core::Message;
 
 // The table itself is afterprint_messages.tsv, which the configure writes out as this include.
 #include "sale/afterprint_messages.tsv.h"
 
-} // namespace memberpos::counter::msg
+} // namespace memberpos::sale::msg

@@ -28,7 +28,7 @@
 #include <algorithm>
 #include <map>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 namespace marks = core::marks;
 using text::Decimal;
@@ -388,4 +388,4 @@ void printReceiptJob(std::span<const ReceiptOutput> outputs, ReceiptJob& job,
                     core::markText(marks::label_printer));
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 struct PrintContext;
 
@@ -85,4 +85,4 @@ ReceiptSink setReceiptSink(ReceiptSink sink);
 // through the shop's program rptset<n> (afterprint_serial.h), once a copy.
 void printReceipts(const QString& tradeno, const PrintContext& context);
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

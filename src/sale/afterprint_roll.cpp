@@ -9,7 +9,7 @@
 #include "platform/text/big5.h"
 #include "sale/settings_positions.h"
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 using text::Decimal;
 
@@ -274,4 +274,4 @@ bool sendRollInvoice(device::Kvmscom& com, int port, const QByteArray& bytes)
     return sent;
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

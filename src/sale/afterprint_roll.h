@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 inline constexpr int kRollLineBytes = 24;
 inline constexpr int kRollLinesPerForm = 7;
@@ -74,4 +74,4 @@ RollStore loadRollStore(db::Connection& c);
 // print without output: the sale stays stored with its numbers.
 bool sendRollInvoice(device::Kvmscom& com, int port, const QByteArray& bytes);
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -20,7 +20,7 @@
 #include <QObject>
 #include <QVariantList>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 namespace {
 
@@ -188,6 +188,6 @@ SerialRun runSerialProgram(const QString& name, device::Kvmscom& com, int port,
     return out;
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale
 
 #include "afterprint_serial.moc"

@@ -31,7 +31,7 @@ namespace memberpos::device {
 class Kvmscom;
 }
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 struct SerialRun {
     bool ran = false; // the program file existed
@@ -56,4 +56,4 @@ SerialRun runSerialProgram(const QString& name, device::Kvmscom& com, int port,
                            report::RowSource& rows, const QVariantMap& values,
                            int timeoutMs = 5000);
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -10,7 +10,7 @@
 #include "platform/db/view.h"
 #include "sale/settings_positions.h"
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 namespace marks = core::marks;
 using text::Decimal;
@@ -218,4 +218,4 @@ bool printStandardInvoice(db::Connection& c, const QString& tradeno)
     return print(rows, call);
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 inline constexpr char kBlankBelow[] = "--- 以下空白 ---";
 
@@ -40,4 +40,4 @@ bool standardInvoiceData(db::View& header, db::View& lines, report::VectorRows& 
                          QVariantMap& values);
 bool printStandardInvoice(db::View& header, db::View& lines);
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

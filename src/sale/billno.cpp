@@ -2,7 +2,7 @@
 
 #include "sale/salerules.h"
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 QString getoutpnoPreview(db::Connection& connection, const QDate& date)
 {
@@ -20,4 +20,4 @@ std::optional<TypedNumberProblem> typedBillNumberProblem(db::Connection& connect
     return std::nullopt;
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 // The next number for a sale of `date`, nothing written (the new sale shows it). Empty in
 // mode '1'.
@@ -20,4 +20,4 @@ enum class TypedNumberProblem { Blank, Stored };
 std::optional<TypedNumberProblem> typedBillNumberProblem(db::Connection& connection,
                                                          const QString& number);
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

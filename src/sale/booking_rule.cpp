@@ -1,6 +1,6 @@
 #include "sale/booking_rule.h"
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 std::string openBookingCondition(const std::string& alias)
 {
@@ -8,4 +8,4 @@ std::string openBookingCondition(const std::string& alias)
     return p + "chkmk <> 1 AND " + p + "chkdate = ''";
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

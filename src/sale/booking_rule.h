@@ -5,10 +5,10 @@
 // closes it. The day panel's list and the sale's check-in both ask this one rule.
 #include <string>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 // The rule as a condition over the booking table's fields, their names prefixed by
 // `alias` and a dot when it is not empty ("r" gives "r.chkmk <> 1 AND r.chkdate = ''").
 std::string openBookingCondition(const std::string& alias = {});
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -4,11 +4,11 @@
 // the language).
 #include "core/messages.h"
 
-namespace memberpos::counter::msg {
+namespace memberpos::sale::msg {
 
 using core::Message;
 
 // The table itself is checkout_messages.tsv, which the configure writes out as this include.
 #include "sale/checkout_messages.tsv.h"
 
-} // namespace memberpos::counter::msg
+} // namespace memberpos::sale::msg

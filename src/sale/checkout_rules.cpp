@@ -12,7 +12,7 @@
 #include <map>
 #include <set>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 using core::blank;
 
@@ -192,4 +192,4 @@ QChar chkrecpmach(device::Kvmscom& control, int port)
                : u'1';
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

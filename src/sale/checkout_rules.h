@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 // Whether the invoice of the bill is printed after the save.
 enum class PrintChoice { NoPrint, Print };
@@ -98,4 +98,4 @@ shortPointsGoods(const std::vector<PointsGoodsLine>& lines,
 // error are not ready. Runs with RTS/CTS handshaking; the control's own mode is put back.
 QChar chkrecpmach(device::Kvmscom& control, int port);
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -6,7 +6,7 @@
 #include "platform/text/big5.h"
 #include "sale/settings_positions.h"
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 namespace marks = core::marks;
 
@@ -157,4 +157,4 @@ std::optional<QByteArray> lineBytes(const ShowLine& line)
     return std::nullopt;
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -14,7 +14,7 @@ namespace memberpos::device {
 class Kvmscom;
 }
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 // Every single-byte character in its double-byte form (the blank as the ideographic
 // blank); other characters stay as they are.
@@ -58,4 +58,4 @@ ShowLine showline(const QString& goodsName, text::Decimal quantity, text::Decima
 // display is off or of another model.
 std::optional<QByteArray> lineBytes(const ShowLine& line);
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 struct PrintContext {
     db::Connection* connection = nullptr; // the counter's session
@@ -24,4 +24,4 @@ struct PrintContext {
     std::optional<text::Decimal> chipPoints;
 };
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 namespace marks = core::marks;
 using db::Value;
@@ -132,17 +132,17 @@ const core::Message& inputModeCaption(InputMode mode)
     case InputMode::NewItem:
         return msg::modeNewItem;
     case InputMode::MemberSearch:
-        return msg::modeMemberSearch;
+        return members::msg::modeMemberSearch;
     case InputMode::IdnoSearch:
-        return msg::modeIdnoSearch;
+        return members::msg::modeIdnoSearch;
     case InputMode::TelSearch:
-        return msg::modeTelSearch;
+        return members::msg::modeTelSearch;
     case InputMode::AddressSearch:
-        return msg::modeAddressSearch;
+        return members::msg::modeAddressSearch;
     case InputMode::CardSearch:
         break;
     }
-    return msg::modeCardSearch;
+    return members::msg::modeCardSearch;
 }
 
 bool isMemberSearch(InputMode mode)
@@ -639,4 +639,4 @@ const std::optional<masters::GoodsRow>& GoodsCache::operator()(const QString& co
     return it->second;
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 // The sale's tax kind, as `taxmark` stores it. A sale of no kind (tax_type names none)
 // adds no tax and takes no invoice number.
@@ -238,4 +238,4 @@ private:
     db::View& shares_;
 };
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

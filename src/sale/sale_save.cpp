@@ -31,7 +31,7 @@
 
 #include <map>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 namespace marks = core::marks;
 using db::Value;
@@ -572,4 +572,4 @@ std::optional<InstalmentPlan> instalmentPlanOf(db::Connection& c, const QString&
     return p;
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -15,7 +15,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 // The bill-number mode a sale of `kind` is numbered by: the counter's setting; the points
 // desk has no number box, so a typed mode (or any mode below the by-day one) takes the
@@ -77,4 +77,4 @@ QString saveSale(db::SaveTransaction& save, Sale& sale, const CheckoutDecision& 
 // plan, each value typed by its table's field; nullopt for an empty answer.
 std::optional<InstalmentPlan> instalmentPlanOf(db::Connection& connection, const QString& answer);
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -6,7 +6,7 @@
 #include "sale/sale.h"
 #include "sale/sale_save.h"
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 namespace {
 
@@ -57,4 +57,4 @@ QString DeskSale::store(db::Connection& c, SaleKind kind, const QDate& numberDat
     return storeSale(c, sale, decision, guard);
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 // A check that guards the save's write, run inside its transaction before anything is
 // written (it reads what it guards through ledger::heldBalance, under the record's hold
@@ -51,9 +51,9 @@ public:
 
 // Stores `sale` as `decision` says and answers its bill number; `guard` (when set) runs
 // first inside the transaction. Throws what the save or the guard throws
-// (counter::SaleRefused when no number was had); nothing is stored then. Throws
+// (sale::SaleRefused when no number was had); nothing is stored then. Throws
 // SaleUnconfirmed when the commit's answer was lost and the store did not say.
 QString storeSale(db::Connection& c, Sale& sale, const CheckoutDecision& decision,
                   const SaveGuard& guard = {});
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -12,7 +12,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 namespace marks = core::marks;
 
@@ -168,4 +168,4 @@ std::vector<CataloguePage> cataloguePages(db::Connection& connection)
     return pages;
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

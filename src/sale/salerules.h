@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 // --- setscreen -----------------------------------------------------------------------
 struct ScreenLayout {
@@ -81,4 +81,4 @@ std::vector<CataloguePage> cataloguePages(db::Connection& connection);
 // True when page a comes before page b in page order.
 bool pageBefore(const CataloguePage& a, const CataloguePage& b);
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -1,6 +1,6 @@
 #include "sale/save_rules.h"
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 using text::Decimal;
 
@@ -70,4 +70,4 @@ std::optional<Decimal> rewardNotice(Decimal before, Decimal deducted, Decimal th
     return std::nullopt;
 }
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 
 // One line of the spread, in line order: a discount line spreads its unit price (not
 // price x quantity) over the goods lines before it, on their amounts net of the shares of
@@ -33,4 +33,4 @@ text::Decimal linePoints(int ppttype, text::Decimal quantity, text::Decimal poin
 std::optional<text::Decimal> rewardNotice(text::Decimal before, text::Decimal deducted,
                                           text::Decimal threshold, bool eachMultiple);
 
-} // namespace memberpos::counter
+} // namespace memberpos::sale

@@ -39,7 +39,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 using core::rightTrimmed;
 
@@ -751,4 +751,4 @@ QLineEdit* Advmark::counterBox(const QString& field) const
     return nullptr;
 }
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

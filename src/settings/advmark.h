@@ -16,7 +16,7 @@
 namespace memberpos::framework {
 class Stdpage;
 } // namespace memberpos::framework
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 class Advmark : public framework::Stdforms {
     Q_OBJECT
@@ -91,4 +91,4 @@ private:
     input::PictureButton* help_ = nullptr;
 };
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 void limitToBig5(QLineEdit* box, int width)
 {
@@ -20,4 +20,4 @@ void limitToBig5(QLineEdit* box, int width)
     });
 }
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

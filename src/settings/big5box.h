@@ -3,8 +3,8 @@
 // character boundary, the caret kept where it was.
 class QLineEdit;
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 void limitToBig5(QLineEdit* box, int width);
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

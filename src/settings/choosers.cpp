@@ -15,7 +15,7 @@
 #include <QPrinter>
 #include <utility>
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 namespace {
 
@@ -81,4 +81,4 @@ bool editProgram(QWidget* parent, const QString& name, const core::Message& miss
     return true;
 }
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

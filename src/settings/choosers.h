@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 // Asks for a printer (Qt's print dialog over the installed printers, starting on
 // `current`). The chosen printer's name, or an empty text when the user cancels: the
@@ -31,4 +31,4 @@ bool editLayout(QWidget* parent, const QString& name);
 // was opened.
 bool editProgram(QWidget* parent, const QString& name, const core::Message& missing);
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

@@ -22,7 +22,7 @@
 #include <map>
 #include <string>
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 namespace m = core::marks;
 
@@ -743,4 +743,4 @@ bool holdsNoSecret(const QString& stored)
     return true;
 }
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

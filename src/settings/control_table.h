@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 enum class Kind {
     Option,    // one digit: the chosen option's index minus 1
@@ -124,4 +124,4 @@ QString rebuildSet(char set, const QString& loaded,
 // True for a setting that holds nothing worth protecting: blanks or zeros only.
 bool holdsNoSecret(const QString& stored);
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

@@ -4,7 +4,7 @@
 #include "core/messages.h"
 #include "input/messages.h"
 
-namespace memberpos::settings::msg {
+namespace memberpos::settingsforms::msg {
 
 using core::Message;
 
@@ -14,4 +14,4 @@ using core::Message;
 // The question before a compile is the adjust windows' own.
 using input::msg::pressOkToCompile;
 
-} // namespace memberpos::settings::msg
+} // namespace memberpos::settingsforms::msg

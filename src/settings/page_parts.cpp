@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QStringList>
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 QLabel* boldLabel(const QString& text, QWidget* parent)
 {
@@ -108,4 +108,4 @@ void followFocusedBox(QObject* watched, const QEvent* e, QPointer<QLineEdit>& ta
             target = box;
 }
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

@@ -19,7 +19,7 @@ class Opkey;
 class Spin;
 } // namespace memberpos::framework
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 // A label in the bold face of the page's font.
 QLabel* boldLabel(const QString& text, QWidget* parent);
@@ -63,4 +63,4 @@ QWidget* controlNamed(const Table& table, const std::vector<QWidget*>& controls,
     return nullptr;
 }
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

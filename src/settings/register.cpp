@@ -5,7 +5,7 @@
 #include "settings/setmark.h"
 #include "settings/settitle.h"
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 void registerSettingsForms()
 {
@@ -20,4 +20,4 @@ void registerSettingsForms()
         [](QWidget* parent, const QVariantList& args) { return new Settitle(parent, args); });
 }
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

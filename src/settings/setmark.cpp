@@ -34,7 +34,7 @@
 
 #include <map>
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 using core::rightTrimmed;
 
@@ -830,4 +830,4 @@ QWidget* Setmark::stepPicture(const QString& spinName, bool up) const
     return findChild<QWidget*>(spinName + (up ? QStringLiteral("_up") : QStringLiteral("_down")));
 }
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

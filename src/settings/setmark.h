@@ -18,7 +18,7 @@
 namespace memberpos::framework {
 class Stdpage;
 } // namespace memberpos::framework
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 class Setmark : public framework::Stdforms {
     Q_OBJECT
@@ -89,4 +89,4 @@ private:
     input::PictureButton* right_ = nullptr;
 };
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

@@ -20,7 +20,7 @@
 #include <map>
 #include <string>
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 namespace m = core::marks;
 
@@ -557,4 +557,4 @@ void rebuildBlocks(const std::vector<QString>& values)
     }
 }
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 enum class ControlKind {
     Option, // one digit: the chosen option's index minus 1
@@ -138,4 +138,4 @@ QString portToStored(int port);
 // of the strings keeps its value.
 void rebuildBlocks(const std::vector<QString>& values);
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

@@ -24,7 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 using core::Globals;
 
@@ -178,4 +178,4 @@ bool Settitle::save()
     return true;
 }
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

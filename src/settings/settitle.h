@@ -11,7 +11,7 @@
 
 #include <QLineEdit>
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 struct HeaderField {
     QString name;    // the box's object name (the global's name)
@@ -51,4 +51,4 @@ private:
     input::PictureButton* keyboard_ = nullptr;
 };
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 namespace {
 
@@ -67,4 +67,4 @@ QString shownInBox(const QString& name, core::MarkPos at, const QString& stored)
     return core::holdsOnlyFill(at.set, stored) ? QString() : stored;
 }
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-namespace memberpos::settings {
+namespace memberpos::settingsforms {
 
 enum class BoxValue {
     Text,   // a name, path, code, flag or greeting
@@ -42,4 +42,4 @@ QString storedFromBox(const QString& name, core::MarkPos at, const QString& text
     return convert(text);
 }
 
-} // namespace memberpos::settings
+} // namespace memberpos::settingsforms

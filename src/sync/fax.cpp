@@ -18,11 +18,11 @@ FaxServiceFactory& factory()
     return f;
 }
 
-std::unique_ptr<platform::FaxService> makeService()
+std::unique_ptr<system::FaxService> makeService()
 {
     if (factory())
         return factory()();
-    return platform::makeSendfaxService(faxClientProgram());
+    return system::makeSendfaxService(faxClientProgram());
 }
 
 } // namespace
@@ -42,7 +42,7 @@ void MSFaxon(FaxCall& call, const std::optional<QString>& server)
 {
     call.ofaxserver.reset();
     call.ofaxdoc = false;
-    QString host = server ? server->trimmed().section(u' ', 0, 0) : platform::computerName();
+    QString host = server ? server->trimmed().section(u' ', 0, 0) : system::computerName();
     auto service = makeService();
     if (!service || !service->connect(host)) {
         call.npassokmark = -1;
@@ -79,8 +79,8 @@ void MSFaxsend(FaxCall& call, const QStringList& arguments)
         call.npassokmark = -3;
         return;
     }
-    const platform::FaxRecipient to{arguments.value(0), arguments.value(1), arguments.value(2),
-                                    arguments.value(3)};
+    const system::FaxRecipient to{arguments.value(0), arguments.value(1), arguments.value(2),
+                                  arguments.value(3)};
     const std::optional<long long> job = call.ofaxserver->send(to);
     if (!job) {
         call.npassokmark = -3;

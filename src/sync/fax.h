@@ -20,7 +20,7 @@ namespace memberpos::sync {
 // and the result code (1 connected, -1 no connection, 2 document ready, -2 no document,
 // 3 handed over, -3 not sent).
 struct FaxCall {
-    std::unique_ptr<platform::FaxService> ofaxserver;
+    std::unique_ptr<system::FaxService> ofaxserver;
     bool ofaxdoc = false;
     long long njobno = 0;
     int npassokmark = 0;
@@ -29,7 +29,7 @@ struct FaxCall {
 // The fax client program of the installation; empty when none is configured.
 QString faxClientProgram();
 // The service to use; nullptr when none is configured. Tests may replace it.
-using FaxServiceFactory = std::function<std::unique_ptr<platform::FaxService>()>;
+using FaxServiceFactory = std::function<std::unique_ptr<system::FaxService>()>;
 void setFaxServiceFactory(FaxServiceFactory factory);
 
 // `server`: without one, this computer; of a given name only its first word.

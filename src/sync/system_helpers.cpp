@@ -76,9 +76,9 @@ CodeResult setdb_code(db::Connection& c, db::LockManager& locks, const QString& 
     return CodeResult::Converted;
 }
 
-QString osName(const QString& v, platform::ProductType product)
+QString osName(const QString& v, system::ProductType product)
 {
-    const bool workstation = product == platform::ProductType::Workstation;
+    const bool workstation = product == system::ProductType::Workstation;
     struct Rule {
         const char* contains;
         bool needsWorkstation;
@@ -97,7 +97,7 @@ QString osName(const QString& v, platform::ProductType product)
     return QStringLiteral("(Unknown)");
 }
 
-QString getOS(const platform::OsFacts& facts)
+QString getOS(const system::OsFacts& facts)
 {
     if (!facts.known)
         return QStringLiteral("(Unknown)");
@@ -107,29 +107,29 @@ QString getOS(const platform::OsFacts& facts)
 
 QString getOS()
 {
-    return getOS(platform::osFacts());
+    return getOS(system::osFacts());
 }
 
 bool ISTS()
 {
-    return platform::isRemoteSession();
+    return system::isRemoteSession();
 }
 
 QString GetLoIp()
 {
-    const QString ip = platform::localIpv4();
+    const QString ip = system::localIpv4();
     return ip.isEmpty() ? QStringLiteral("!!!!") : ip;
 }
 
 bool GetSQLServersList(QStringList& servers, const ServerBrowser& browse)
 {
     servers = QStringList{QString()};
-    const QString computer = platform::computerName();
+    const QString computer = system::computerName();
     core::msgbox(core::text(msg::searchingSqlServers));
     const QStringList browseStrings{QStringLiteral("DRIVER={SQL Native Client};"),
                                     QStringLiteral("DRIVER={SQL Server};")};
     const QStringList found =
-        browse ? browse(browseStrings) : platform::browseSqlServers(browseStrings);
+        browse ? browse(browseStrings) : system::browseSqlServers(browseStrings);
     for (QString name : found) {
         name = name.trimmed();
         if (name.isEmpty())

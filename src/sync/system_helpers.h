@@ -29,8 +29,8 @@ CodeResult setdb_code(db::Connection& connection, db::LockManager& locks, const 
 
 // The operating system's name by the version rules, then " (64-bit)" or " (32-bit)";
 // "(Unknown)" alone when the facts could not be read.
-QString osName(const QString& versionText, platform::ProductType product);
-QString getOS(const platform::OsFacts& facts);
+QString osName(const QString& versionText, system::ProductType product);
+QString getOS(const system::OsFacts& facts);
 QString getOS();
 
 // True when the program runs over a remote session.

@@ -54,7 +54,7 @@ std::vector<BomComponent> setComponents(db::Connection& c, const QString& prodno
 
 void addSetLines(BomaddContext& ctx, const std::vector<BomComponent>& parts, int qtyDecimals)
 {
-    counter::Sale& sale = *ctx.sale;
+    sale::Sale& sale = *ctx.sale;
     db::View& lines = sale.lines();
     const auto set = [&](const char* f, const db::Value& v) { lines.setValue(f, v, db::Fit::Cut); };
     // The set's own line under the key the tile reserved.
@@ -110,7 +110,7 @@ Bomadd::Bomadd(const QVariantList& args, QWidget* parent)
     const int qd = qtyDecimals();
 
     auto* grid = new QGridLayout(this);
-    auto* title = counter::keypadTitle(core::text(pm::bomaddTitle), this);
+    auto* title = input::keypadTitle(core::text(pm::bomaddTitle), this);
     grid->addWidget(title, 0, 0, 1, 2);
     auto* set = new QLabel(QStringLiteral("%1  %2   %3 %4")
                                .arg(ctx_->goodno, ctx_->goodname, core::text(pm::bomaddQty),
@@ -141,9 +141,8 @@ Bomadd::Bomadd(const QVariantList& args, QWidget* parent)
         none->setObjectName(QStringLiteral("Slabel3"));
         grid->addWidget(none, 3, 0, 1, 2);
     }
-    auto* ok = new counter::KeypadKey(QStringLiteral("keyOk"), core::text(pm::ok), this);
-    auto* cancel =
-        new counter::KeypadKey(QStringLiteral("keyCancel"), core::text(pm::cancel), this);
+    auto* ok = new input::KeypadKey(QStringLiteral("keyOk"), core::text(pm::ok), this);
+    auto* cancel = new input::KeypadKey(QStringLiteral("keyCancel"), core::text(pm::cancel), this);
     for (QPushButton* b : {static_cast<QPushButton*>(ok), static_cast<QPushButton*>(cancel)})
         b->setFixedHeight(64);
     grid->setRowStretch(2, 1);

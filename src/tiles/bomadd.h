@@ -14,15 +14,15 @@
 #include <cstdint>
 #include <vector>
 
-namespace memberpos::counter {
+namespace memberpos::sale {
 class Sale;
-}
+} // namespace memberpos::sale
 
 namespace memberpos::tiles {
 
 // The touch's working values the set form works with, and what it did.
 struct BomaddContext {
-    counter::Sale* sale = nullptr;
+    sale::Sale* sale = nullptr;
     db::Connection* connection = nullptr; // where the set's components are read
     QString goodno, goodname;
     text::Decimal price, quantity{1}, cost, stax;

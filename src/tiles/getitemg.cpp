@@ -64,7 +64,7 @@ void Getitemg::build()
 {
     const GetitemgVars& v = *vars_;
     QGridLayout* grid = keypadGrid();
-    grid->addWidget(counter::keypadTitle(core::text(msg::addonTitle), this), 0, 0, 1, 2);
+    grid->addWidget(input::keypadTitle(core::text(msg::addonTitle), this), 0, 0, 1, 2);
 
     // What the touch earned, on the left.
     info_ = new QGridLayout;
@@ -103,28 +103,26 @@ void Getitemg::build()
     box_->setMinimumHeight(48);
     keys->addWidget(box_, 1, 0, 1, 4);
 
-    using counter::KeypadKey;
-    KeypadKey* zero = counter::addDigitKeys(this, keys, 2, [this](QChar d) { digit(d); });
+    using input::KeypadKey;
+    KeypadKey* zero = input::addDigitKeys(this, keys, 2, [this](QChar d) { digit(d); });
     keys->addWidget(zero, 5, 0, 1, 2);
-    auto* back =
-        new KeypadKey(QStringLiteral("keyBack"), core::text(counter::msg::keypadBack), this);
+    auto* back = new KeypadKey(QStringLiteral("keyBack"), core::text(input::msg::keypadBack), this);
     auto* clear =
-        new KeypadKey(QStringLiteral("keyClear"), core::text(counter::msg::keypadClear), this);
-    auto* ok = new KeypadKey(QStringLiteral("keyOk"), core::text(counter::msg::ok), this);
-    auto* cancel =
-        new KeypadKey(QStringLiteral("keyCancel"), core::text(counter::msg::cancel), this);
+        new KeypadKey(QStringLiteral("keyClear"), core::text(input::msg::keypadClear), this);
+    auto* ok = new KeypadKey(QStringLiteral("keyOk"), core::text(input::msg::ok), this);
+    auto* cancel = new KeypadKey(QStringLiteral("keyCancel"), core::text(input::msg::cancel), this);
     keys->addWidget(back, 2, 3);
     keys->addWidget(clear, 3, 3);
     keys->addWidget(ok, 4, 3, 2, 1);
     keys->addWidget(cancel, 5, 2);
-    connect(back, &QAbstractButton::clicked, this, [this] { counter::keypadDelete(box_); });
-    connect(clear, &QAbstractButton::clicked, this, [this] { counter::keypadClear(box_); });
+    connect(back, &QAbstractButton::clicked, this, [this] { input::keypadDelete(box_); });
+    connect(clear, &QAbstractButton::clicked, this, [this] { input::keypadClear(box_); });
     connect(ok, &QAbstractButton::clicked, this, &Getitemg::confirm);
     connect(cancel, &QAbstractButton::clicked, this, [this] { closeKeypad(false); });
     grid->addLayout(keys, 1, 1);
 
     // The preset quantity, all of it selected, so the first digit replaces it.
-    box_->setText(counter::wholeNumberText(v.lnRet_gqty));
+    box_->setText(input::wholeNumberText(v.lnRet_gqty));
     box_->setFocus(Qt::OtherFocusReason);
     box_->selectAll();
 }
@@ -138,7 +136,7 @@ void Getitemg::digit(QChar d)
 
 void Getitemg::confirm()
 {
-    const Decimal qty = counter::keypadNumber(box_->text());
+    const Decimal qty = input::keypadNumber(box_->text());
     if (qty <= Decimal()) {
         core::msgbox(core::text(msg::addonNoQty));
         box_->setFocus(Qt::OtherFocusReason);

@@ -19,7 +19,7 @@ class QLineEdit;
 
 namespace memberpos::tiles {
 
-class Getitemg : public counter::KeypadForm {
+class Getitemg : public input::KeypadForm {
     Q_OBJECT
 
 public:

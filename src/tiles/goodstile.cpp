@@ -102,7 +102,7 @@ void GoodsTile::build(const QString& name, bool frameControls)
     stextbox1_->setText(QStringLiteral("0"));
     shape2_ = frameShape("Shape2", this);
     stextbox2_ = tileBox("Stextbox2", this);
-    auto* cover = new counter::TouchKey(QStringLiteral("Shape3"), {}, this);
+    auto* cover = new input::TouchKey(QStringLiteral("Shape3"), {}, this);
     cover->setOverPicture(true);
     setCover(cover);
     setStyleSheet(QStringLiteral("#%1 { background: #f4efe2; border-radius: 6px; }"
@@ -113,7 +113,7 @@ void GoodsTile::build(const QString& name, bool frameControls)
 
 GoodsTile::~GoodsTile() = default;
 
-void GoodsTile::setCover(counter::TouchKey* cover)
+void GoodsTile::setCover(input::TouchKey* cover)
 {
     cover_ = cover;
     cover_->raise();
@@ -207,7 +207,7 @@ std::optional<GoodsTile::SaleTouch> GoodsTile::startOnSale()
     Touch t;
     if (!start(t, true))
         return std::nullopt;
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     return SaleTouch{std::move(t), sale, sale.lines(), sale.snapshot()};
 }
 
@@ -302,7 +302,7 @@ void GoodsTile::costBasis(Touch& t, QChar method)
 
 void GoodsTile::newSaleLine(Touch& t, bool withSaleprice2, bool withCost, bool withStax)
 {
-    counter::Sale& sale = host_->sale();
+    sale::Sale& sale = host_->sale();
     masters::GoodsRow row;
     row.goodno = t.resolved;
     row.listprice = t.price;
@@ -444,13 +444,13 @@ void GoodsTile::poleDisplay(QChar model, QChar disp8Total, const QString& name, 
     // The name as stored (blank-padded to its width), so the quantity and amount take the
     // second half of the first line whatever the name's length.
     const QString padded = QString::fromStdString(text::big5Pad(name.toStdString(), 98));
-    const counter::ShowLine s =
-        counter::showline(padded, qty, price, total, qtyDecimals(), amountDecimals());
+    const sale::ShowLine s =
+        sale::showline(padded, qty, price, total, qtyDecimals(), amountDecimals());
     QByteArray bytes(1, '\x0C');
     if (model == u'0')
-        bytes += counter::big5TwoLines(s.text1, 30) + counter::big5Field(s.text2, 30);
+        bytes += sale::big5TwoLines(s.text1, 30) + sale::big5Field(s.text2, 30);
     else
-        bytes += counter::big5Field(s.text1s, 20) + counter::big5Field(s.text2s, 20);
+        bytes += sale::big5Field(s.text1s, 20) + sale::big5Field(s.text2s, 20);
     if (layoutsOnDisp8)
         host_->sendDisp8(bytes);
     else
@@ -463,18 +463,18 @@ bool GoodsTile::recount()
         return true; // a tile that fills fields keeps no totals
     Touch t;
     TileReader reader(host_->connection(), readsServer());
-    const counter::Sale::Snapshot before = host_->sale().snapshot();
+    const sale::Sale::Snapshot before = host_->sale().snapshot();
     return totals(t, reader) || serverFailed(before);
 }
 
-std::optional<counter::Sale::Snapshot> GoodsTile::undoPoint(bool server)
+std::optional<sale::Sale::Snapshot> GoodsTile::undoPoint(bool server)
 {
     if (!server)
         return std::nullopt;
     return host_->sale().snapshot();
 }
 
-bool GoodsTile::serverFailed(const std::optional<counter::Sale::Snapshot>& before)
+bool GoodsTile::serverFailed(const std::optional<sale::Sale::Snapshot>& before)
 {
     if (before)
         return serverFailed(*before);
@@ -483,7 +483,7 @@ bool GoodsTile::serverFailed(const std::optional<counter::Sale::Snapshot>& befor
     return false;
 }
 
-bool GoodsTile::serverFailed(const counter::Sale::Snapshot& before)
+bool GoodsTile::serverFailed(const sale::Sale::Snapshot& before)
 {
     // What the touch had done is undone, so the boxes and the lines agree again.
     host_->sale().restore(before);

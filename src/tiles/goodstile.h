@@ -20,9 +20,9 @@ class QLabel;
 class QLineEdit;
 class QFrame;
 
-namespace memberpos::counter {
+namespace memberpos::input {
 class TouchKey;
-}
+} // namespace memberpos::input
 
 namespace memberpos::tiles {
 
@@ -68,7 +68,7 @@ public:
     QFrame* shape2() const { return shape2_; }
     QLineEdit* stextbox2() const { return stextbox2_; }
     // The control that takes the touch.
-    counter::TouchKey* cover() const { return cover_; }
+    input::TouchKey* cover() const { return cover_; }
 
 protected:
     // `frameControls`: the frame's picture, caption, price and name boxes and cover.
@@ -77,7 +77,7 @@ protected:
     // properties, controls and Refresh, none of the sale steps (host() is not there).
     GoodsTile(TileFrameHost& host, const QString& name, bool frameControls, QWidget* parent);
     void resizeEvent(QResizeEvent* e) override;
-    void setCover(counter::TouchKey* cover);
+    void setCover(input::TouchKey* cover);
 
     // What one touch carries from step to step.
     struct Touch {
@@ -108,9 +108,9 @@ protected:
     // point a failed touch puts the sale back to; nullopt when the tile has no goods code.
     struct SaleTouch {
         Touch t;
-        counter::Sale& sale;
+        sale::Sale& sale;
         db::View& lines;
-        counter::Sale::Snapshot before;
+        sale::Sale::Snapshot before;
     };
     std::optional<SaleTouch> startOnSale();
     // The tile's caption over two strips of at most 24 pixels (a third of the tile each),
@@ -160,12 +160,12 @@ protected:
     // Where the class reads goods and members.
     virtual bool readsServer() const { return false; }
     // A statement on the server failed: the message, and the open sale put back.
-    bool serverFailed(const counter::Sale::Snapshot& before);
+    bool serverFailed(const sale::Sale::Snapshot& before);
     // The open sale as it stands, for serverFailed to put back, taken only for a touch
     // that reads the server: the store's reads never fail half-way (they throw), and the
     // copy of every line would cost each touch its time.
-    std::optional<counter::Sale::Snapshot> undoPoint(bool server);
-    bool serverFailed(const std::optional<counter::Sale::Snapshot>& before);
+    std::optional<sale::Sale::Snapshot> undoPoint(bool server);
+    bool serverFailed(const std::optional<sale::Sale::Snapshot>& before);
     static void say(const core::Message& m, bool honourEnglish);
 
 private:
@@ -179,7 +179,7 @@ private:
     QLineEdit* stextbox1_ = nullptr;
     QFrame* shape2_ = nullptr;
     QLineEdit* stextbox2_ = nullptr;
-    counter::TouchKey* cover_ = nullptr;
+    input::TouchKey* cover_ = nullptr;
 };
 
 // The rental tile: a line of the open rental document at the member level's price.

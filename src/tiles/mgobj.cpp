@@ -32,7 +32,7 @@ Mgobj::Mgobj(LendHost& host, const QString& name, QWidget* parent) : QWidget(par
         boxes_[i]->setFocusPolicy(Qt::NoFocus);
         boxes_[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    shape3_ = new counter::TouchKey(QStringLiteral("Shape3"), {}, this);
+    shape3_ = new input::TouchKey(QStringLiteral("Shape3"), {}, this);
     shape3_->setOverPicture(true);
     shape3_->raise();
     connect(shape3_, &QAbstractButton::clicked, this, [this] { touch(); });

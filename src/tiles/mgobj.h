@@ -13,9 +13,9 @@
 
 class QLabel;
 class QLineEdit;
-namespace memberpos::counter {
+namespace memberpos::input {
 class TouchKey;
-}
+} // namespace memberpos::input
 
 namespace memberpos::tiles {
 
@@ -60,7 +60,7 @@ public:
 
     QLineEdit* stextbox(int n) const { return boxes_[n - 1]; } // 1 code … 4 return date
     QLabel* slabel(int n) const { return labels_[n - 1]; }
-    counter::TouchKey* shape3() const { return shape3_; }
+    input::TouchKey* shape3() const { return shape3_; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -72,7 +72,7 @@ private:
     LendHost& host_;
     QLineEdit* boxes_[4] = {};
     QLabel* labels_[4] = {};
-    counter::TouchKey* shape3_ = nullptr;
+    input::TouchKey* shape3_ = nullptr;
 };
 
 } // namespace memberpos::tiles

@@ -77,7 +77,7 @@ Mnobjps::Mnobjps(TileHost& host, const QString& name, QWidget* parent)
     // The fixed picture of the shop's picture folder, else the program's own.
     const QString shop = QDir(core::workDir()).filePath(QStringLiteral("jpg/objps.png"));
     image1_->setPixmap(QPixmap(QFile::exists(shop) ? shop : QStringLiteral(":/tiles/objps.png")));
-    auto* cover = new counter::TouchKey(QStringLiteral("Shape3"), {}, this);
+    auto* cover = new input::TouchKey(QStringLiteral("Shape3"), {}, this);
     cover->setOverPicture(true);
     setCover(cover);
 }
@@ -113,7 +113,7 @@ bool Mnobjps::touch()
     Touch t;
     if (!start(t, false))
         return true;
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     db::View& lines = sale.lines();
     TileReader reader(host().connection(), false);
     nextLineNumber(t, lines);
@@ -232,7 +232,7 @@ bool Mnobjps::touch()
 
 bool Mnobjps::totals(Touch& t, TileReader&)
 {
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     db::View& lines = sale.lines();
     const int ad = amountDecimals();
     const Decimal amount = linesAmount(lines, "tradeqty", "saleprice", ad);

@@ -20,7 +20,7 @@ TileNumberPad::TileNumberPad(const QString& name, bool decimals, const QVariantL
     keypadWindow();
     QGridLayout* grid = keypadGrid();
     grid->addWidget(
-        counter::keypadTitle(core::text(decimals ? pm::tareTitle : pm::peopleTitle), this), 0, 0, 1,
+        input::keypadTitle(core::text(decimals ? pm::tareTitle : pm::peopleTitle), this), 0, 0, 1,
         4);
     box_ = new QLineEdit(this);
     box_->setObjectName(QStringLiteral("Stextbox1"));
@@ -28,26 +28,24 @@ TileNumberPad::TileNumberPad(const QString& name, bool decimals, const QVariantL
     box_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box_->setStyleSheet(QStringLiteral("font-size: 22px;"));
     grid->addWidget(box_, 1, 0, 1, 4);
-    counter::KeypadKey* zero = counter::addDigitKeys(
-        this, grid, 2, [this](QChar d) { counter::keypadDigit(box_, d, 12); });
+    input::KeypadKey* zero =
+        input::addDigitKeys(this, grid, 2, [this](QChar d) { input::keypadDigit(box_, d, 12); });
     grid->addWidget(zero, 5, 0);
-    auto* back = new counter::KeypadKey(QStringLiteral("keyBack"), core::text(pm::back), this);
-    connect(back, &QAbstractButton::clicked, this, [this] { counter::keypadDelete(box_); });
+    auto* back = new input::KeypadKey(QStringLiteral("keyBack"), core::text(pm::back), this);
+    connect(back, &QAbstractButton::clicked, this, [this] { input::keypadDelete(box_); });
     if (decimals) {
-        auto* point =
-            new counter::KeypadKey(QStringLiteral("keyPoint"), core::text(pm::point), this);
+        auto* point = new input::KeypadKey(QStringLiteral("keyPoint"), core::text(pm::point), this);
         connect(point, &QAbstractButton::clicked, this, [this] {
             if (!box_->text().contains(u'.'))
-                counter::keypadDigit(box_, u'.', 12);
+                input::keypadDigit(box_, u'.', 12);
         });
         grid->addWidget(point, 5, 1);
         grid->addWidget(back, 5, 2);
     } else {
         grid->addWidget(back, 5, 1, 1, 2);
     }
-    auto* ok = new counter::KeypadKey(QStringLiteral("keyOk"), core::text(pm::ok), this);
-    auto* cancel =
-        new counter::KeypadKey(QStringLiteral("keyCancel"), core::text(pm::cancel), this);
+    auto* ok = new input::KeypadKey(QStringLiteral("keyOk"), core::text(pm::ok), this);
+    auto* cancel = new input::KeypadKey(QStringLiteral("keyCancel"), core::text(pm::cancel), this);
     grid->addWidget(ok, 2, 3, 2, 1);
     grid->addWidget(cancel, 4, 3, 2, 1);
     connect(ok, &QAbstractButton::clicked, this, &TileNumberPad::confirm);
@@ -63,7 +61,7 @@ TileNumberPad::TileNumberPad(const QString& name, bool decimals, const QVariantL
 
 void TileNumberPad::confirm()
 {
-    const Decimal n = counter::keypadNumber(box_->text());
+    const Decimal n = input::keypadNumber(box_->text());
     pkeyvalue = QString::fromStdString((n.sign() > 0 ? n : Decimal()).toString());
     closeKeypad(true);
 }

@@ -9,7 +9,7 @@ class QLineEdit;
 
 namespace memberpos::tiles {
 
-class TileNumberPad : public counter::KeypadForm {
+class TileNumberPad : public input::KeypadForm {
     Q_OBJECT
 public:
     TileNumberPad(const QString& name, bool decimals, const QVariantList& args,

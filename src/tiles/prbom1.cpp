@@ -70,7 +70,7 @@ Prbom1::Prbom1(bool keys, const QVariantList& args, QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setSpacing(8);
-    auto* title = counter::keypadTitle(
+    auto* title = input::keypadTitle(
         core::text(msg::processTitle) + QStringLiteral("  ") + vars_->goodname.trimmed(), this);
     grid->addWidget(title, 0, 0, 1, 6);
     if (keys_)
@@ -110,8 +110,8 @@ Prbom1::Prbom1(bool keys, const QVariantList& args, QWidget* parent)
     bottom->addWidget(price_);
     bottom->addWidget(priceKey);
     bottom->addStretch(1);
-    auto* ok = touchKey(QStringLiteral("keyOk"), core::text(counter::msg::ok), this);
-    auto* cancel = touchKey(QStringLiteral("keyCancel"), core::text(counter::msg::cancel), this);
+    auto* ok = touchKey(QStringLiteral("keyOk"), core::text(input::msg::ok), this);
+    auto* cancel = touchKey(QStringLiteral("keyCancel"), core::text(input::msg::cancel), this);
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
     grid->addLayout(bottom, 4, 0, 1, 6);
@@ -263,15 +263,15 @@ void Prbom1::showRow(int i)
 
 void Prbom1::step(int by)
 {
-    const Decimal now = counter::keypadNumber(qty_->text()) + Decimal(by);
+    const Decimal now = input::keypadNumber(qty_->text()) + Decimal(by);
     qty_->setText(QString::fromStdString((now > Decimal(1) ? now : Decimal(1)).toString()));
 }
 
 void Prbom1::priceKeypad()
 {
-    counter::KeypadVars v;
-    v.nPrice = counter::keypadNumber(price_->text());
-    counter::openKeypad(QStringLiteral("priceadd2"), v, {QVariant::fromValue(v.nPrice)}, this);
+    input::KeypadVars v;
+    v.nPrice = input::keypadNumber(price_->text());
+    input::openKeypad(QStringLiteral("priceadd2"), v, {QVariant::fromValue(v.nPrice)}, this);
     // The keypad's cancel answers 0: the price stays as it was.
     if (!v.nPrice.isZero())
         price_->setText(QString::fromStdString(v.nPrice.toString(vars_->priceDecimals)));
@@ -279,13 +279,13 @@ void Prbom1::priceKeypad()
 
 void Prbom1::confirm()
 {
-    const Decimal qty = counter::keypadNumber(qty_->text()).round(vars_->qtyDecimals);
+    const Decimal qty = input::keypadNumber(qty_->text()).round(vars_->qtyDecimals);
     if (qty <= Decimal()) {
         core::msgbox(core::text(msg::processNoQty));
         qty_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const Decimal price = counter::keypadNumber(price_->text()).round(vars_->priceDecimals);
+    const Decimal price = input::keypadNumber(price_->text()).round(vars_->priceDecimals);
     if (price < Decimal()) {
         core::msgbox(core::text(msg::processBadPrice));
         price_->setFocus(Qt::OtherFocusReason);

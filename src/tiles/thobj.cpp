@@ -104,7 +104,7 @@ Decimal breakPrice(const std::array<Decimal, 10>& maxqty, const std::array<Decim
 
 // ------------------------------------------------------------------------- PromoTile
 
-bool PromoTile::failWith(const counter::Sale::Snapshot& before, const core::Message& message)
+bool PromoTile::failWith(const sale::Sale::Snapshot& before, const core::Message& message)
 {
     host().sale().restore(before);
     host().refreshGrid();
@@ -183,7 +183,7 @@ bool PromoTile::grantAddon(const QString& goodno, const TilePromotion& p, const 
     if (!(v.lnRet_gqty > Decimal() && v.lnRet_ok == 1))
         return false;
 
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     db::View& lines = sale.lines();
     const int g = lines.fieldIndex("goodno"), ln = lines.fieldIndex("line_no");
     for (int i = 0; i < lines.rowCount(); ++i)
@@ -207,7 +207,7 @@ bool PromoTile::grantAddon(const QString& goodno, const TilePromotion& p, const 
 
 bool PromoTile::totalsBy(Touch& t, TileReader& reader, const TotalsRule& rule)
 {
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     db::View& lines = sale.lines();
     const int qd = qtyDecimals(), ad = amountDecimals();
     const int count = lines.rowCount();
@@ -271,34 +271,34 @@ void PromoTile::widePole(QChar layout, QChar content, int width, const QString& 
         if (layout == u'0') {
             const QString line1 = cut(stored, n - 14) + QStringLiteral("X") + Q + u' ' + A;
             const QString line2 = right(QStringLiteral("小計:"), T, n);
-            out += counter::big5Field(line1, n) + counter::big5Field(line2, n);
+            out += sale::big5Field(line1, n) + sale::big5Field(line2, n);
         } else {
             const QString Tw = core::strn(total, 7, ad).trimmed();
-            const QString line1 = cut(counter::fullWidth(stored), layout == u'1' ? n : 2 * n) +
-                                  counter::fullWidth(QStringLiteral("X") + Q +
-                                                     QString(std::max(0, n / 2 - 13), u' ') + A);
+            const QString line1 = cut(sale::fullWidth(stored), layout == u'1' ? n : 2 * n) +
+                                  sale::fullWidth(QStringLiteral("X") + Q +
+                                                  QString(std::max(0, n / 2 - 13), u' ') + A);
             const int room = std::max(0, n / 2 - 3);
             const QString line2 =
-                QStringLiteral("小計：") + counter::fullWidth(Tw.rightJustified(room, u' ', true));
-            const QByteArray l1 = counter::big5Field(line1, layout == u'1' ? 2 * n : 3 * n);
+                QStringLiteral("小計：") + sale::fullWidth(Tw.rightJustified(room, u' ', true));
+            const QByteArray l1 = sale::big5Field(line1, layout == u'1' ? 2 * n : 3 * n);
             if (layout == u'1')
                 out += l1.left(n) + l1.mid(n, n);
             else
                 out += l1.left(2 * n) + l1.mid(2 * n, n);
-            out += counter::big5Field(line2, n);
+            out += sale::big5Field(line2, n);
         }
     } else {
         const QString line1 = right(QStringLiteral("PRICE:"), A.trimmed(), n);
         if (layout == u'0') {
-            out += counter::big5Field(line1, n) +
-                   counter::big5Field(right(QStringLiteral("TOTAL:"), T, n), n);
+            out += sale::big5Field(line1, n) +
+                   sale::big5Field(right(QStringLiteral("TOTAL:"), T, n), n);
         } else if (layout == u'1') {
-            out += counter::big5Field(line1, n) +
-                   counter::big5Field(right(QStringLiteral("TOTAL:"), T, n / 2), n / 2);
+            out += sale::big5Field(line1, n) +
+                   sale::big5Field(right(QStringLiteral("TOTAL:"), T, n / 2), n / 2);
         } else {
             const QString line2 = right(QStringLiteral("TOTAL:"), T, n) + QString(2 * n, u' ');
-            const QByteArray l1 = counter::big5Field(line1, 3 * n);
-            out += l1.left(2 * n) + l1.mid(2 * n, n) + counter::big5Field(line2, n);
+            const QByteArray l1 = sale::big5Field(line1, 3 * n);
+            out += l1.left(2 * n) + l1.mid(2 * n, n) + sale::big5Field(line2, n);
         }
     }
     host().sendPole(out);
@@ -360,7 +360,7 @@ void PromoTile::summary(db::View& lines, TileReader& reader)
     for (int i = 0; i < lines.rowCount(); ++i)
         quantity += db::asDecimal(lines.valueAt(i, q));
     s.itemcount = int(quantity.round(0).toInt());
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     s.tamount = (sale.headerNumber("tax") + sale.headerNumber("amount")).round(ad);
     host().secondScreen().writeSummary(s);
     host().refreshGrid(); // the host's look at the second screen reads the file again
@@ -391,7 +391,7 @@ bool PromoTile::presetByMethod(const Touch& t, QChar method, Decimal wholesale) 
 
 void PromoTile::appendComponentLine(const QString& goodno, Decimal qty, Decimal cost)
 {
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     db::View& lines = sale.lines();
     sale.appendDiscountLine(goodno, QStringLiteral("附"), {}, Decimal(), qty, Decimal());
     // A component takes its key as its line number.
@@ -451,9 +451,9 @@ struct Thobj::Steps {
 
     Thobj& tile;
     db::Connection& c;
-    counter::Sale& sale;
+    sale::Sale& sale;
     db::View& lines;
-    const counter::Sale::Snapshot before;
+    const sale::Sale::Snapshot before;
     TileReader reader;
     Touch t;
     const int pgmark;

@@ -130,7 +130,7 @@ protected:
     void summary(db::View& lines, TileReader& reader);
 
     // The open sale put back and the message shown; the touch ends with false.
-    bool failWith(const counter::Sale::Snapshot& before, const core::Message& message);
+    bool failWith(const sale::Sale::Snapshot& before, const core::Message& message);
     // The goods line of the touch, found by its key; -1 without one.
     int lineOfTouch(const Touch& t) const;
     // The stop mark: the goods line of the touch removed, with the component lines the

@@ -23,7 +23,7 @@ Thobjmt::Thobjmt(TileHost& host, const QString& name, QWidget* parent)
     label_ = tileCaption(this);
     price_ = tileBox("Stextbox2", this);
     unitTime_ = tileBox("Stextbox1", this);
-    auto* cover = new counter::TouchKey(QStringLiteral("Shape1"), {}, this);
+    auto* cover = new input::TouchKey(QStringLiteral("Shape1"), {}, this);
     cover->setOverPicture(true);
     setCover(cover);
     setStyleSheet(QStringLiteral("#%1 { background: #e3eef6; border-radius: 6px; }"
@@ -61,10 +61,10 @@ bool Thobjmt::touch()
     // Codes as the tables hold them: the member's 10 characters, the goods code's 20.
     t.member = t.member.left(10);
     t.code = t.code.left(20);
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     db::View& lines = sale.lines();
     const bool server = host().psqlquery();
-    const std::optional<counter::Sale::Snapshot> before = undoPoint(server);
+    const std::optional<sale::Sale::Snapshot> before = undoPoint(server);
     TileReader reader(host().connection(), server);
     const QStringList serverColumns{QStringLiteral("tunitqty")};
 
@@ -122,7 +122,7 @@ bool Thobjmt::readsServer() const
 
 bool Thobjmt::totals(Touch& t, TileReader& reader)
 {
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     db::View& lines = sale.lines();
     // Totals.
     const int qd = qtyDecimals(), ad = amountDecimals();
@@ -159,7 +159,7 @@ void Thobjmt::secondScreen(db::View& lines, TileReader& reader, const QString& c
                   QString::fromStdString(price.toString(pd)) + QStringLiteral("=") +
                   QString::fromStdString(ledger::lineAmount(qty, price, ad).toString(ad));
     }
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     s.itemcount = lines.rowCount();
     s.tamount = (sale.headerNumber("tax") + sale.headerNumber("amount")).round(ad);
     s.withMember = true;

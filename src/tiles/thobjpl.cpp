@@ -35,7 +35,7 @@ Thobjpl::Thobjpl(LabelHost& host, const QString& name, QWidget* parent)
     price_->setStyleSheet(QStringLiteral("font-size: 15px; background: transparent;"));
     label_ = tileCaption(this);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* cover = new counter::TouchKey(QStringLiteral("Shape3"), {}, this);
+    auto* cover = new input::TouchKey(QStringLiteral("Shape3"), {}, this);
     cover->setOverPicture(true);
     setCover(cover);
 }

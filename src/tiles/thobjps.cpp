@@ -393,7 +393,7 @@ bool Thobjps::peopleCount(Touch& t)
 void Thobjps::combinationPromotion(Decimal qty)
 {
     host().focusCombinationKey();
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     db::Connection& c = host().connection();
     const PromoQuery q{pgoodno.trimmed(), sale.headerText("tradedate").trimmed(),
                        sale.headerText("tradetime").trimmed()};
@@ -558,7 +558,7 @@ bool Thobjps::touch()
 
 bool Thobjps::totals(Touch& t, TileReader& reader)
 {
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     db::View& lines = sale.lines();
     const int qd = qtyDecimals(), ad = amountDecimals();
     const int count = lines.rowCount();

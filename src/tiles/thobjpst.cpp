@@ -34,7 +34,7 @@ Thobjpst::Thobjpst(TileHost& host, const QString& name, QWidget* parent)
     stextbox2_ = styledBox("Stextbox2", this);
     stextbox1_ = styledBox("Stextbox1", this);
     stextbox1_->setText(QStringLiteral("0"));
-    auto* cover = new counter::TouchKey(QStringLiteral("Shape3"), {}, this);
+    auto* cover = new input::TouchKey(QStringLiteral("Shape3"), {}, this);
     cover->setOverPicture(true);
     setCover(cover);
 }

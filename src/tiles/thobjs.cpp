@@ -173,9 +173,9 @@ struct Thobjs::Steps {
 
     Thobjs& tile;
     Touch& t;
-    counter::Sale& sale;
+    sale::Sale& sale;
     db::View& lines;
-    const counter::Sale::Snapshot& before;
+    const sale::Sale::Snapshot& before;
     TileReader reader;
     bool scost = false;
     int cobmk = 0;

@@ -20,9 +20,9 @@ bool Thobjtax::touch()
     Touch t;
     if (!start(t, false))
         return true;
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     db::View& lines = sale.lines();
-    const std::optional<counter::Sale::Snapshot> before = undoPoint(host().psqlquery());
+    const std::optional<sale::Sale::Snapshot> before = undoPoint(host().psqlquery());
     TileReader reader(host().connection(), host().psqlquery());
     const QStringList serverColumns{QStringLiteral("zmark")};
     nextLineNumber(t, lines);
@@ -66,7 +66,7 @@ bool Thobjtax::readsServer() const
 
 bool Thobjtax::totals(Touch& t, TileReader& reader)
 {
-    counter::Sale& sale = host().sale();
+    sale::Sale& sale = host().sale();
     db::View& lines = sale.lines();
     const bool currencies = tileChar(marks::currencies_on) == u'1';
     QString currency = sale.headerText("curtype").trimmed();

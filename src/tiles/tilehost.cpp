@@ -123,7 +123,7 @@ Tilehost::Tilehost(QWidget* parent) : TileScreen(QStringLiteral("tilehost"), msg
     opitems_ = &db::View::open(s, "tlopitems_v", db::Buffering::Table);
     rent_ = &db::View::open(s, "rent_v", db::Buffering::Row);
     rentitem_ = &db::View::open(s, "rentitem_v", db::Buffering::Table);
-    sale_ = std::make_unique<counter::Sale>(*outp_, *opitem_, *opitems_);
+    sale_ = std::make_unique<sale::Sale>(*outp_, *opitem_, *opitems_);
     kvmscom_ = std::make_unique<device::Kvmscom>(core::workDir());
     kvmscom2_ = std::make_unique<device::Kvmscom>(core::workDir());
     screen_ = std::make_unique<device::SecondScreen>(core::workDir());
@@ -552,10 +552,9 @@ void Tilehost::markedGoods()
     db::View& v = lines();
     if (!v.hasRow())
         return;
-    counter::KeypadVars vars;
+    input::KeypadVars vars;
     vars.nPrice = db::asDecimal(v.value("saleprice"));
-    counter::openKeypad(QStringLiteral("priceadd2"), vars, {QVariant::fromValue(vars.nPrice)},
-                        this);
+    input::openKeypad(QStringLiteral("priceadd2"), vars, {QVariant::fromValue(vars.nPrice)}, this);
     if (vars.nPrice.isZero())
         return;
     v.setValue("saleprice", vars.nPrice, db::Fit::Cut);
@@ -609,10 +608,10 @@ void Tilehost::keypad()
     if (!v.hasRow())
         return;
     const char* qtyField = renting() ? "rentqty" : "tradeqty";
-    counter::KeypadVars vars;
+    input::KeypadVars vars;
     vars.lnTradeqty = db::asDecimal(v.value(qtyField));
-    counter::openKeypad(QStringLiteral("qtyadd"), vars,
-                        {113, 447, QVariant::fromValue(vars.lnTradeqty)}, this);
+    input::openKeypad(QStringLiteral("qtyadd"), vars,
+                      {113, 447, QVariant::fromValue(vars.lnTradeqty)}, this);
     if (!vars.lnTradeqty.isZero()) {
         v.setValue(qtyField, vars.lnTradeqty, db::Fit::Cut);
         if (renting())
@@ -620,8 +619,7 @@ void Tilehost::keypad()
     }
     vars.nPrice = db::asDecimal(v.value("saleprice"));
     vars.lReturnmark = false;
-    counter::openKeypad(QStringLiteral("priceadd2"), vars, {QVariant::fromValue(vars.nPrice)},
-                        this);
+    input::openKeypad(QStringLiteral("priceadd2"), vars, {QVariant::fromValue(vars.nPrice)}, this);
     if (!vars.nPrice.isZero()) {
         v.setValue("saleprice", vars.nPrice, db::Fit::Cut);
         if (!renting())

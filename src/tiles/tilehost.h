@@ -63,7 +63,7 @@ public:
     QByteArray lastPole() const { return lastPole_; }
 
     // --- TileHost ----------------------------------------------------------------------
-    counter::Sale& sale() override { return *sale_; }
+    sale::Sale& sale() override { return *sale_; }
     db::View& rentHeader() override { return *rent_; }
     db::View& rentLines() override { return *rentitem_; }
     bool psqlquery() const override;
@@ -117,7 +117,7 @@ private:
     db::View* opitems_ = nullptr;
     db::View* rent_ = nullptr;
     db::View* rentitem_ = nullptr;
-    std::unique_ptr<counter::Sale> sale_;
+    std::unique_ptr<sale::Sale> sale_;
     std::unique_ptr<device::Kvmscom> kvmscom_;
     std::unique_ptr<device::Kvmscom> kvmscom2_;
     std::unique_ptr<device::Kvmscom> kvmscomqty_; // the scale, made at its first reading

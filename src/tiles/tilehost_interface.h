@@ -7,9 +7,9 @@
 
 #include <QByteArray>
 #include <QString>
-namespace memberpos::counter {
+namespace memberpos::sale {
 class Sale;
-}
+} // namespace memberpos::sale
 namespace memberpos::device {
 class SecondScreen;
 }
@@ -30,7 +30,7 @@ public:
 class TileHost : public TileFrameHost {
 public:
     // The open sale (header and lines) and the open rental document.
-    virtual counter::Sale& sale() = 0;
+    virtual sale::Sale& sale() = 0;
     virtual db::View& rentHeader() = 0;
     virtual db::View& rentLines() = 0;
 

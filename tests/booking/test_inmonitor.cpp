@@ -363,7 +363,7 @@ TEST(DoorRaceWorker, ChargesWhenReleased)
     core::ScopedScriptedMessages msgs;
     openKillWorkerStore(args);
     points::registerPointsForms();
-    counter::setReceiptSink([](const report::Document&, const QString&) { return true; });
+    sale::setReceiptSink([](const report::Document&, const QString&) { return true; });
     const bool door = args[3] == QStringLiteral("0");
     std::unique_ptr<Inmonitor> monitor;
     std::unique_ptr<points::Counter> desk;
@@ -400,7 +400,7 @@ TEST(DoorRaceWorker, ChargesWhenReleased)
                 out << msgs->shown()[i].text;
             return out.join(u'|');
         });
-    counter::setReceiptSink({});
+    sale::setReceiptSink({});
     booking::setGateClock({});
 }
 

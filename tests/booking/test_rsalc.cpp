@@ -156,7 +156,7 @@ TEST_P(RsalcTest, CheckInByTheTickOrTheDateAlone)
     addBooking("R00001", "2024-05-20", "A1", "G1", "", "");
     addBooking("R00002", "2024-05-20", "A1", "G1", "", "");
     const auto open = [this] {
-        return column("SELECT tradeno FROM rsalc WHERE " + counter::openBookingCondition() +
+        return column("SELECT tradeno FROM rsalc WHERE " + sale::openBookingCondition() +
                       " ORDER BY tradeno");
     };
     auto f = this->open();

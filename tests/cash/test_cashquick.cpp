@@ -56,7 +56,7 @@ protected:
             return;
         core::setMark(marks::cash_no_prefix, QStringLiteral("C"));
         core::setMark(marks::amount_decimals, QStringLiteral("2"));
-        counter::registerKeypads();
+        input::registerKeypads();
         addMember("M01", "王小明");
         addMember("M02", "李大華");
         addItem("A01", "房租", 1, "M02");
@@ -72,7 +72,7 @@ protected:
         // The amount keypad (every member of the keypads is the form idnoadd) answers the
         // amounts queued, "" cancelling.
         drivers["idnoadd"] = [this](framework::Stdforms& s) {
-            auto& k = static_cast<counter::Idnoadd&>(s);
+            auto& k = static_cast<input::Idnoadd&>(s);
             const QString typed = keyed.empty() ? QString() : keyed.front();
             if (!keyed.empty())
                 keyed.pop_front();

@@ -103,6 +103,30 @@ elseif(CASE STREQUAL "library_subfolder")
   folder(beta/forms "memberpos_glob_library(memberpos_betaforms LIBS memberpos_beta)")
   set(expect_ok TRUE)
   set(expect "subsystem order: beta")
+elseif(CASE STREQUAL "namespace_foreign")
+  # alpha's header declares beta's namespace for code of its own, and platform/gamma (a
+  # library folder below one with no library) the folder above it; blocks that only
+  # declare another namespace's classes ahead, and a file of its own namespace, pass.
+  folder(alpha "memberpos_glob_library(memberpos_alpha)")
+  folder(platform/gamma "memberpos_glob_library(memberpos_gamma)")
+  file(WRITE "${WORK}/project/src/alpha/a.h"
+       "#pragma once\nnamespace memberpos::beta {\nclass Ahead;\nstruct Also;\n}\n\nnamespace memberpos::alpha {\nint a();\n}\nnamespace memberpos::beta {\nint b();\n} // namespace memberpos::beta\n")
+  file(WRITE "${WORK}/project/src/platform/gamma/g.h"
+       "#pragma once\nnamespace memberpos::gamma {\nint g();\n}\nnamespace memberpos::platform {\nint p();\n}\n")
+  set(expect_ok FALSE)
+  set(expect "Files declare a namespace other than their folder's: src/alpha/a.h declares memberpos::beta, not memberpos::alpha src/platform/gamma/g.h declares memberpos::platform, not memberpos::gamma A file's")
+elseif(CASE STREQUAL "namespace_own")
+  # Each folder's own namespace, its message namespace below it, a subfolder library in its
+  # parent's, and the settings forms under the namespace the exceptions give them.
+  folder(alpha "memberpos_glob_library(memberpos_alpha)\nadd_subdirectory(forms)")
+  folder(alpha/forms "memberpos_glob_library(memberpos_alphaforms LIBS memberpos_alpha)")
+  folder(settings "memberpos_glob_library(memberpos_settingsforms)")
+  file(WRITE "${WORK}/project/src/alpha/a.h"
+       "#pragma once\nnamespace memberpos::alpha::msg {\n}\nnamespace memberpos::alpha {\nint a();\n}\n")
+  file(WRITE "${WORK}/project/src/alpha/forms/f.h" "#pragma once\nnamespace memberpos::alpha {\nint f();\n}\n")
+  file(WRITE "${WORK}/project/src/settings/s.h" "#pragma once\nnamespace memberpos::settingsforms {\nint s();\n}\n")
+  set(expect_ok TRUE)
+  set(expect "subsystem order: alpha;settings")
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()

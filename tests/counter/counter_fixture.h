@@ -69,13 +69,13 @@ protected:
     void TearDown() override
     {
         form.reset();
-        counter::setCounterClock({});
+        sale::setCounterClock({});
         store.reset();
     }
 
     void setClock(const QDateTime& at)
     {
-        counter::setCounterClock([at] { return at; });
+        sale::setCounterClock([at] { return at; });
     }
     void set(core::MarkPos at, const char* value) { core::setMark(at, QString::fromUtf8(value)); }
 

@@ -90,7 +90,7 @@ TEST_P(PrintKey, InvoiceSaleTakesOneNumberPerPageAndABillNumberAndPrints)
     ASSERT_TRUE(key("prnbtn")->isEnabled());
     press("prnbtn");
     const auto told = shown();
-    EXPECT_EQ(std::count(told.begin(), told.end(), boxText(counter::msg::rollUsedUp)), 0);
+    EXPECT_EQ(std::count(told.begin(), told.end(), boxText(sale::msg::rollUsedUp)), 0);
     // Nine lines at eight a page: two invoices, one number each.
     EXPECT_EQ(head("recpno"), "AB00000006");
     EXPECT_EQ(head("rem"), "AB00000005/AB00000006/");
@@ -137,7 +137,7 @@ TEST_P(PrintKey, UsedUpRollRefusesWithTheCheckoutsMessage)
         addRoll(c.nowcount3);
         openSale("0", c.lines);
         press("prnbtn");
-        EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::rollUsedUp)});
+        EXPECT_EQ(shown(), std::vector<QString>{boxText(sale::msg::rollUsedUp)});
         EXPECT_EQ(head("recpno"), c.recpno);
         EXPECT_EQ(nowcount3(), "00000050");
         EXPECT_FALSE(QFile::exists(pdf())) << "nothing printed";

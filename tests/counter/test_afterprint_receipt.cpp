@@ -19,7 +19,7 @@
 namespace memberpos::test {
 namespace {
 
-using counter::LineFields;
+using sale::LineFields;
 using text::Decimal;
 
 Decimal dec(const char* s)
@@ -107,7 +107,7 @@ TEST(ReceiptTable, MergingAndPoints)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto t = counter::receiptTable(c.lines, c.merge, 0, kNames);
+        auto t = sale::receiptTable(c.lines, c.merge, 0, kNames);
         EXPECT_EQ(described(t.rows), c.rows);
         EXPECT_EQ(t.lines, int(c.rows.size()));
         EXPECT_EQ(t.totalPoints, dec(c.total));
@@ -130,7 +130,7 @@ TEST(ReceiptTable, LabelsPerUnit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.qty);
-        auto rows = counter::labelTable({line("A", c.qty, "10")}, c.decimals, kNames);
+        auto rows = sale::labelTable({line("A", c.qty, "10")}, c.decimals, kNames);
         std::vector<QString> lots;
         const int lot = int(rows.fields().indexOf(QStringLiteral("lotno")));
         const int name = int(rows.fields().indexOf(QStringLiteral("goodname")));
@@ -186,7 +186,7 @@ TEST_P(ReceiptPrint, ReceiptWithMergedLinesBalanceAndPrintTime)
     open();
     setClock(QDateTime(kNoon.date(), QTime(12, 34)));
     form->pshowpoint = true; // as the save sets it before the receipts
-    counter::printReceipts(QStringLiteral("A1"), form->printContext());
+    sale::printReceipts(QStringLiteral("A1"), form->printContext());
     const QString t = printed();
     EXPECT_TRUE(t.contains(QStringLiteral("1.蘋果"))) << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("2.蘋果"))) << "merged into one row";
@@ -202,7 +202,7 @@ TEST_P(ReceiptPrint, CloudPointsOfflineKeepTheLocalBalanceAndSayItIsNotCurrent)
     set(marks::cloud_point_wizard, "1");
     open();
     form->pshowpoint = true;
-    counter::printReceipts(QStringLiteral("A1"), form->printContext());
+    sale::printReceipts(QStringLiteral("A1"), form->printContext());
     EXPECT_TRUE(printed().contains(QStringLiteral("剩餘點數250")));
     EXPECT_FALSE(form->pshowpoint);
     set(marks::cloud_point_wizard, "0");
@@ -214,11 +214,11 @@ TEST_P(ReceiptPrint, NoCopiesOrReceiptOffPrintNothingButLabelsStillPrint)
     for (const auto& [on, copies] : {std::pair{"1", " 0"}, std::pair{"0", " 1"}}) {
         set(marks::receipt1_on, on);
         set(marks::receipt1_copies, copies);
-        counter::printReceipts(QStringLiteral("A1"), form->printContext());
+        sale::printReceipts(QStringLiteral("A1"), form->printContext());
         EXPECT_FALSE(QFile::exists(pdf())) << on << copies;
     }
     set(marks::label_print_on, "1");
-    counter::printReceipts(QStringLiteral("A1"), form->printContext());
+    sale::printReceipts(QStringLiteral("A1"), form->printContext());
     const QStringList labels = pdfPages(pdf());
     ASSERT_EQ(labels.size(), 3) << "one label a unit: 1 + 2";
     EXPECT_TRUE(labels[0].contains(QStringLiteral("1/1")));
@@ -234,9 +234,9 @@ TEST_P(ReceiptPrint, AMissingReceiptPrinterIsNamed)
     open();
     set(marks::receipt1_printer, "NO-SUCH-PRINTER");
     forget();
-    counter::printReceipts(QStringLiteral("A1"), form->printContext());
+    sale::printReceipts(QStringLiteral("A1"), form->printContext());
     EXPECT_EQ(shown(),
-              std::vector<QString>{boxText(counter::msg::receiptMissing).arg("NO-SUCH-PRINTER")});
+              std::vector<QString>{boxText(sale::msg::receiptMissing).arg("NO-SUCH-PRINTER")});
     EXPECT_FALSE(QFile::exists(pdf()));
     EXPECT_EQ(framework::currentPrinter().outputFileName(), pdf());
     set(marks::receipt1_printer, "");

@@ -16,9 +16,9 @@
 namespace memberpos::test {
 namespace {
 
-using counter::RollBill;
-using counter::RollLine;
-using counter::RollStore;
+using sale::RollBill;
+using sale::RollLine;
+using sale::RollStore;
 using text::Decimal;
 
 Decimal dec(const char* s)
@@ -62,12 +62,12 @@ std::vector<RollLine> goods(int n)
 
 std::vector<std::string> textOf(const RollBill& b, const std::vector<RollLine>& l)
 {
-    return counter::rollInvoiceText(b, l, 0, 0).lines;
+    return sale::rollInvoiceText(b, l, 0, 0).lines;
 }
 
 TEST(RollInvoice, ThreeLinesOnOneForm)
 {
-    const auto t = counter::rollInvoiceText(bill(), goods(3), 0, 0);
+    const auto t = sale::rollInvoiceText(bill(), goods(3), 0, 0);
     const std::vector<std::string> expected{
         line("20240520 12:34      "),     line("統編:12345678 人員:U01"),
         line("序:A000000001 頁:1/1"),     line("可樂1"),
@@ -82,25 +82,25 @@ TEST(RollInvoice, ThreeLinesOnOneForm)
     for (const auto& l : t.lines)
         EXPECT_EQ(text::big5Width(l), 24u) << l;
     // The change line is line 14: the form is fed 25 - 14 + 7 = 18 lines.
-    const QByteArray bytes = counter::rollInvoiceBytes(t, 1, {});
+    const QByteArray bytes = sale::rollInvoiceBytes(t, 1, {});
     EXPECT_TRUE(bytes.startsWith(QByteArray("\x1B\x40\x1B\x64\x04", 5)));
     EXPECT_TRUE(bytes.endsWith(QByteArray("\n\x1B\x64\x12\x1B\x6F\x0C", 7)));
 }
 
 TEST(RollInvoice, FormBreaks)
 {
-    EXPECT_EQ(counter::rollForms(0), 1);
-    EXPECT_EQ(counter::rollForms(7), 1);
-    EXPECT_EQ(counter::rollForms(8), 2);
-    EXPECT_EQ(counter::rollForms(14), 2);
-    EXPECT_EQ(counter::rollForms(15), 3);
+    EXPECT_EQ(sale::rollForms(0), 1);
+    EXPECT_EQ(sale::rollForms(7), 1);
+    EXPECT_EQ(sale::rollForms(8), 2);
+    EXPECT_EQ(sale::rollForms(14), 2);
+    EXPECT_EQ(sale::rollForms(15), 3);
 
     const auto seven = textOf(bill(), goods(7));
     EXPECT_EQ(seven[2], line("序:A000000001 頁:1/1"));
     for (const auto& l : seven)
         EXPECT_EQ(l.find("續下頁"), std::string::npos);
 
-    const auto t = counter::rollInvoiceText(bill(), goods(8), 0, 0);
+    const auto t = sale::rollInvoiceText(bill(), goods(8), 0, 0);
     EXPECT_EQ(t.lines[2], line("序:A000000001 頁:1/2"));
     EXPECT_EQ(t.lines[17], line("                *續下頁*"));
     for (int i = 18; i < 25; ++i)
@@ -114,7 +114,7 @@ TEST(RollInvoice, FormBreaks)
 
     // The continuation line is line 18: fed 14; the blank lines are not sent but counted,
     // and the blank store block comes again before the second form.
-    const QByteArray rpu = counter::rollInvoiceBytes(t, 1, {});
+    const QByteArray rpu = sale::rollInvoiceBytes(t, 1, {});
     const QByteArray cont = QByteArray::fromStdString(text::toBig5(t.lines[17])) +
                             "\n\x1B\x64\x0E\x1B\x6F\x0C" + QByteArray("\x1B\x64\x04", 3) +
                             QByteArray::fromStdString(text::toBig5(t.lines[25])) + "\n";
@@ -123,7 +123,7 @@ TEST(RollInvoice, FormBreaks)
     EXPECT_TRUE(
         rpu.endsWith(QByteArray("\x1B\x64", 2) + char(25 - last % 25 + 7) + "\x1B\x6F\x0C"));
 
-    const QByteArray wp = counter::rollInvoiceBytes(t, 2, {});
+    const QByteArray wp = sale::rollInvoiceBytes(t, 2, {});
     EXPECT_TRUE(wp.startsWith(QByteArray("\x1B\x40", 2) + QByteArray(96, ' ') +
                               QByteArray::fromStdString(text::toBig5(t.lines[0]))));
     EXPECT_EQ(wp.count(QByteArray("\x1B\x0C", 2)), 2);
@@ -133,7 +133,7 @@ TEST(RollInvoice, FormBreaks)
         return l.find_first_not_of(' ') != std::string::npos;
     }));
     EXPECT_EQ(wp.size(), 2 + 2 * 96 + sent * 24 + 2 * 2);
-    EXPECT_TRUE(counter::rollInvoiceBytes(t, 3, {}).isEmpty());
+    EXPECT_TRUE(sale::rollInvoiceBytes(t, 3, {}).isEmpty());
 }
 
 TEST(RollInvoice, LinesAndClosingKinds)
@@ -195,7 +195,7 @@ TEST(RollInvoice, LinesAndClosingKinds)
         RollBill b = bill();
         auto l = goods(3);
         c.change(b, l);
-        const auto t = counter::rollInvoiceText(b, l, 2, 0);
+        const auto t = sale::rollInvoiceText(b, l, 2, 0);
         ASSERT_EQ(t.lines.size(), c.count);
         for (const auto& [i, expected] : c.lines)
             EXPECT_EQ(t.lines[i], line(expected)) << i;
@@ -207,11 +207,11 @@ TEST(RollInvoice, StoreBlockPerModel)
     RollStore s{true, QStringLiteral("好店"), QStringLiteral("87654321"),
                 QStringLiteral("台北市中山區南京東路一段1號"), QStringLiteral("02-1234")};
     ASSERT_EQ(text::big5Width(s.address.toStdString()), 27u);
-    const auto t = counter::rollInvoiceText(bill(), goods(1), 0, 0);
+    const auto t = sale::rollInvoiceText(bill(), goods(1), 0, 0);
     const auto b5 = [](const std::string& x) { return QByteArray::fromStdString(text::toBig5(x)); };
-    EXPECT_TRUE(counter::rollInvoiceBytes(t, 1, s).startsWith(
+    EXPECT_TRUE(sale::rollInvoiceBytes(t, 1, s).startsWith(
         "\x1B\x40" + b5("好店\n87654321\n台北市中山區南京東路一段1號\n02-1234\n")));
-    EXPECT_TRUE(counter::rollInvoiceBytes(t, 2, s).startsWith(
+    EXPECT_TRUE(sale::rollInvoiceBytes(t, 2, s).startsWith(
         "\x1B\x40" + b5(line("好店") + line("87654321") + line("台北市中山區南京東路一段") +
                         line("1號") + line("02-1234"))));
 }
@@ -258,15 +258,15 @@ TEST_P(RollPrint, StoredBillArrivesOnThePrinterPortOfEitherModel)
     b.cashpay = dec("100");
     b.retcash = dec("50");
     const auto t =
-        counter::rollInvoiceText(b, {{QStringLiteral("可樂"), {}, dec("25"), {}, dec("2")}}, 0, 0);
+        sale::rollInvoiceText(b, {{QStringLiteral("可樂"), {}, dec("25"), {}, dec("2")}}, 0, 0);
     open();
     ASSERT_EQ(form->pcomport, 3);
     QByteArray expected;
     for (int model : {1, 2}) {
         SCOPED_TRACE(model);
         form->pmachtype = model;
-        counter::printInvoice(QStringLiteral("A000000001"), form->printContext());
-        expected += counter::rollInvoiceBytes(t, model, {});
+        sale::printInvoice(QStringLiteral("A000000001"), form->printContext());
+        expected += sale::rollInvoiceBytes(t, model, {});
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return peer->received().size() >= expected.size(); }, 5000));
         EXPECT_EQ(peer->received(), expected);
@@ -274,10 +274,10 @@ TEST_P(RollPrint, StoredBillArrivesOnThePrinterPortOfEitherModel)
     }
     // Another model, or the roll printer off: nothing is sent.
     form->pmachtype = 3;
-    counter::printInvoice(QStringLiteral("A000000001"), form->printContext());
+    sale::printInvoice(QStringLiteral("A000000001"), form->printContext());
     form->pmachtype = 1;
     set(marks::inv2_printer_on, "0");
-    counter::printInvoice(QStringLiteral("A000000001"), form->printContext());
+    sale::printInvoice(QStringLiteral("A000000001"), form->printContext());
     QTest::qWait(0);
     EXPECT_EQ(peer->received(), expected);
 }
@@ -303,7 +303,7 @@ TEST_P(RollPrint, OnlyTheFormatTheSettingsNameFirstPrints)
         set(marks::einvoice_format, c.format);
         set(marks::inv3_printer_on, c.standard);
         set(marks::inv3_connect, "1");
-        counter::printInvoice(QStringLiteral("A000000001"), form->printContext());
+        sale::printInvoice(QStringLiteral("A000000001"), form->printContext());
         rolls += c.roll ? 1 : 0;
     }
     // The roll case comes last: an earlier case that printed would show as a second form.

@@ -106,7 +106,7 @@ TEST_P(SerialPrint, ReceiptProgramWritesEachCopyToItsPortWithTheNamedValues)
     setClock(QDateTime(kNoon.date(), QTime(12, 34)));
     form->pshowpoint = true;
     const std::size_t before = messages->shown().size();
-    counter::printReceipts(QStringLiteral("A1"), form->printContext());
+    sale::printReceipts(QStringLiteral("A1"), form->printContext());
     const QByteArray copy = QByteArray("\x1B\x40", 2) + big5("單號:A1 12:34 電話:\n") +
                             big5("1.香蕉 x1 點5\n2.蘋果 x1 點5\n") +
                             big5("點數:10/250 未傳:7 儲值:0 商品:蘋果(2),香蕉(2)\n") +
@@ -168,7 +168,7 @@ TEST_P(SerialPrint, ReceiptValuesOfTheStoreAndPrepaidAndTheChipCard)
         set(marks::point_counter_wizard, k.desk);
         set(marks::card_point_source, k.source);
         const qsizetype before = peer->received().size();
-        counter::printReceipts(QStringLiteral("A1"), form->printContext());
+        sale::printReceipts(QStringLiteral("A1"), form->printContext());
         const QByteArray got = arrived(QByteArray("\x1D\x56\x00", 3), before).mid(before);
         const QByteArray want =
             big5("點數:10/") + QByteArray(k.balance) + big5(" 未傳:7 儲值:120 ");
@@ -193,7 +193,7 @@ TEST_P(SerialPrint, StandardFormatOnTheSerialPortGoesThroughItsProgram)
     set(marks::inv_lines_per_page, " 3");
     open();
     form->pcomport = 3;
-    counter::printInvoice(QStringLiteral("A1"), form->printContext());
+    sale::printInvoice(QStringLiteral("A1"), form->printContext());
     const QByteArray expected = big5("AB12345678 A1 30 參拾圓整\n[香蕉][蘋果][--- 以下空白 ---]\n");
     EXPECT_EQ(arrived(big5("]\n")), expected) << text::fromBig5(peer->received().toStdString());
     set(marks::inv3_printer_on, "0");
@@ -205,16 +205,16 @@ TEST_P(SerialPrint, ProgramMissingOrFailingLeavesThePortClosed)
     open();
     report::VectorRows rows({QStringLiteral("x")});
     // No program of this name is shipped either.
-    const counter::SerialRun none =
-        counter::runSerialProgram(QStringLiteral("udf_recppr3"), form->kvmscom(), 3, rows, {});
+    const sale::SerialRun none =
+        sale::runSerialProgram(QStringLiteral("udf_recppr3"), form->kvmscom(), 3, rows, {});
     EXPECT_FALSE(none.ran);
     QDir().mkpath(store->work.file(QStringLiteral("prg")));
     QFile f(store->work.file(QStringLiteral("prg/rptset2.js")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("oMscomm1.portOpen = true; oMscomm1.output('x'); throw new Error('paper');\n");
     f.close();
-    const counter::SerialRun failed =
-        counter::runSerialProgram(QStringLiteral("rptset2"), form->kvmscom(), 3, rows, {});
+    const sale::SerialRun failed =
+        sale::runSerialProgram(QStringLiteral("rptset2"), form->kvmscom(), 3, rows, {});
     EXPECT_TRUE(failed.ran);
     EXPECT_FALSE(failed.ok);
     EXPECT_TRUE(failed.error.contains(QStringLiteral("paper")));
@@ -250,7 +250,7 @@ TEST_P(SerialPrint, TheShippedReceiptPrintsTheBill)
         form->pshowpoint = true;
         const qsizetype before = peer->received().size();
         const std::size_t said = messages->shown().size();
-        counter::printReceipts(QStringLiteral("A1"), form->printContext());
+        sale::printReceipts(QStringLiteral("A1"), form->printContext());
         const QByteArray got =
             QByteArray(arrived(QByteArray("\x1D\x56\x01", 3), before)).mid(before);
         const std::string text = text::fromBig5(got.toStdString());
@@ -290,8 +290,8 @@ TEST_P(SerialPrint, TheShippedReceiptPrintsTheBill)
                            {"nMaxline_no", 1},      {"nCount", 1},
                            {"nCopynum", 1}};
     const qsizetype before = peer->received().size();
-    const counter::SerialRun run =
-        counter::runSerialProgram(QStringLiteral("rptset1"), form->kvmscom(), 3, lines, desk);
+    const sale::SerialRun run =
+        sale::runSerialProgram(QStringLiteral("rptset1"), form->kvmscom(), 3, lines, desk);
     EXPECT_TRUE(run.ok) << run.error.toStdString();
     const QByteArray got = QByteArray(arrived(QByteArray("\x1D\x56\x01", 3), before)).mid(before);
     for (const char* part : {"帳單 P0001", "1. 洗髮\n", "總計 300\n", "剩餘點數 253\n"})
@@ -330,8 +330,8 @@ TEST_P(SerialPrint, TheShippedReceiptsDateAndCashierLine)
                                      {"dTradedate", "2027-01-01"},
                                      {"cTradetime", "09:30"}};
             const qsizetype before = peer->received().size();
-            const counter::SerialRun run =
-                counter::runSerialProgram(program, form->kvmscom(), 3, lines, values);
+            const sale::SerialRun run =
+                sale::runSerialProgram(program, form->kvmscom(), 3, lines, values);
             ASSERT_TRUE(run.ok) << run.error.toStdString();
             const QByteArray got =
                 QByteArray(arrived(QByteArray("\x1D\x56\x01", 3), before)).mid(before);
@@ -360,8 +360,8 @@ TEST_P(SerialPrint, AReceiptThatDoesNotComeOutIsSaid)
     set(marks::receipt1_port, " 3");
     set(marks::receipt1_copies, " 2");
     const QString file = QStringLiteral("prg/rptset1.js");
-    const QString failed = boxText(counter::msg::serialProgramFailed).arg(file, QString());
-    const QString nothing = boxText(counter::msg::serialProgramSentNothing).arg(file);
+    const QString failed = boxText(sale::msg::serialProgramFailed).arg(file, QString());
+    const QString nothing = boxText(sale::msg::serialProgramSentNothing).arg(file);
     struct Case {
         const char* name;
         const char* program;
@@ -389,7 +389,7 @@ TEST_P(SerialPrint, AReceiptThatDoesNotComeOutIsSaid)
         f.close();
         const qsizetype before = peer->received().size();
         const std::size_t said = messages->shown().size();
-        counter::printReceipts(QStringLiteral("A1"), form->printContext());
+        sale::printReceipts(QStringLiteral("A1"), form->printContext());
         std::vector<QString> told;
         for (std::size_t i = said; i < messages->shown().size(); ++i)
             if (messages->shown()[i].kind != core::MessageKind::WaitNoWait)

@@ -32,7 +32,7 @@ TEST(StandardInvoice, PaddingToWholePages)
         int rows, perPage, pad;
     } cases[] = {{9, 0, 7}, {8, 0, 0}, {10, 5, 0}, {1, 5, 4}, {0, 8, 0}, {17, 8, 7}};
     for (const Case& c : cases)
-        EXPECT_EQ(counter::standardPadding(c.rows, c.perPage), c.pad) << c.rows << "/" << c.perPage;
+        EXPECT_EQ(sale::standardPadding(c.rows, c.perPage), c.pad) << c.rows << "/" << c.perPage;
 }
 
 TEST(StandardInvoice, TaxTakenOutAtTheSaleRate)
@@ -49,7 +49,7 @@ TEST(StandardInvoice, TaxTakenOutAtTheSaleRate)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
-        const auto t = counter::taxTakenOut(dec(c.amount), dec(c.rate), c.decimals);
+        const auto t = sale::taxTakenOut(dec(c.amount), dec(c.rate), c.decimals);
         EXPECT_EQ(t.amount, dec(c.net));
         EXPECT_EQ(t.tax, dec(c.tax));
     }
@@ -98,7 +98,7 @@ TEST_P(StandardPrint, LinesPaddedAndValuesByTheTaxRule)
         store->conn->exec("UPDATE outp SET taxrate = ?", {dec(c.rate)});
         report::VectorRows rows;
         QVariantMap v;
-        ASSERT_TRUE(counter::standardInvoiceData(*store->conn, QStringLiteral("A1"), rows, v));
+        ASSERT_TRUE(sale::standardInvoiceData(*store->conn, QStringLiteral("A1"), rows, v));
         EXPECT_EQ(v.value("nAmount").toDouble(), c.amount);
         EXPECT_EQ(v.value("nTax").toDouble(), c.tax);
         EXPECT_EQ(v.value("nTamount").toDouble(), 1100);
@@ -127,7 +127,7 @@ TEST_P(StandardPrint, PrintsEveryPageWithoutThePageQuestion)
         }
     });
     watch.start();
-    ASSERT_TRUE(counter::printStandardInvoice(*store->conn, QStringLiteral("A1")))
+    ASSERT_TRUE(sale::printStandardInvoice(*store->conn, QStringLiteral("A1")))
         << (shown().empty() ? std::string() : shown().back().toStdString());
     watch.stop();
     EXPECT_EQ(asked, 0) << "no page question";

@@ -154,8 +154,8 @@ TEST_P(Checkout, TheChecksRefuseBeforeThePaymentDialog)
              form->findChild<QLineEdit*>(QStringLiteral("Getkey9"))->clear();
              form->header().setValue("salesno", std::string());
          },
-         counter::msg::operatorNotEntered, false},
-        {"no bonus kind", [this] { ringUp(1); }, counter::msg::bonusKindNotEntered, false},
+         sale::msg::operatorNotEntered, false},
+        {"no bonus kind", [this] { ringUp(1); }, sale::msg::bonusKindNotEntered, false},
         {"shares not the amount",
          [this] {
              ringUp(1);
@@ -164,26 +164,26 @@ TEST_P(Checkout, TheChecksRefuseBeforeThePaymentDialog)
              form->shares().setValue("salesno", std::string("U01"));
              form->shares().setValue("comm", Decimal(99));
          },
-         counter::msg::sharesNotAmount, false},
-        {"per card short, refuse", [this] { ringUp(1, 2); }, counter::msg::pointsShortSale, false},
+         sale::msg::sharesNotAmount, false},
+        {"per card short, refuse", [this] { ringUp(1, 2); }, sale::msg::pointsShortSale, false},
         {"per card short, warn",
          [this] {
              set(marks::point_short_check, "2");
              ringUp(1, 2);
          },
-         counter::msg::pointsShortSale, true},
+         sale::msg::pointsShortSale, true},
         {"per goods summed",
          [this] {
              set(marks::point_balance_by, "1");
              ringUp(2, 2); // two lines of -40 against 60
          },
-         counter::msg::pointsShortLine, false},
+         sale::msg::pointsShortLine, false},
         {"cloud points down with points",
          [this] {
              set(marks::cloud_point_wizard, "1");
              ringUp(1, 3);
          },
-         counter::msg::cloudPointsLinkDown, false},
+         sale::msg::cloudPointsLinkDown, false},
         {"no lines", [this] { ringUp(0); }, counter::msg::noSaleLines, false},
     };
     for (const Case& c : cases) {
@@ -323,7 +323,7 @@ TEST_P(Checkout, AnInstalmentTenderIsRefusedWhileTheInstalmentEntryIsMissing)
         const auto said = shown();
         if (c.refused) {
             ASSERT_EQ(said.size(), 1u);
-            EXPECT_EQ(said[0], boxText(counter::msg::instalmentEntryMissing));
+            EXPECT_EQ(said[0], boxText(sale::msg::instalmentEntryMissing));
             EXPECT_EQ(count("outp"), before);
             EXPECT_EQ(form->lines().rowCount(), 2) << "the sale stays open";
         } else {
@@ -347,7 +347,7 @@ TEST_P(Checkout, TheDrawerOpensOnlyAfterTheCommit)
     openCounter();
     ringUp(1);
     checkoutTile();
-    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::rollUsedUp)});
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(sale::msg::rollUsedUp)});
     EXPECT_TRUE(printer.sends.empty()) << "a refused checkout opens no drawer";
 
     store->conn->exec("UPDATE recpseq SET nowcount3 = '00000000', nowcount2 = '00000000'");
@@ -445,24 +445,24 @@ TEST_P(Checkout, TheRollChecksRefuseWithTheirMessages)
     };
     const std::vector<Case> cases = {
         {"e rfixmark 1, blank letters", "e", [this] { addRoll("", "CD", 1); },
-         boxText(counter::msg::rollConfigRfix)},
+         boxText(sale::msg::rollConfigRfix)},
         {"e own tracks, blank two-part letters", "e", [this] { addRoll("AB", "", 0); },
-         boxText(counter::msg::rollConfigOwn)},
-        {"e no roll", "e", [] {}, boxText(counter::msg::rollConfigOwn)},
+         boxText(sale::msg::rollConfigOwn)},
+        {"e no roll", "e", [] {}, boxText(sale::msg::rollConfigOwn)},
         {"std blank current number", "std", [this] { addRoll("AB", "CD", 0, "", "00000000"); },
-         boxText(counter::msg::rollConfigOwn)},
+         boxText(sale::msg::rollConfigOwn)},
         {"std used up", "std", [this] { addRoll("AB", "CD", 1, "00000050"); },
-         boxText(counter::msg::rollUsedUp)},
+         boxText(sale::msg::rollUsedUp)},
         {"std other month", "std",
          [this] { addRoll("AB", "CD", 0, "00000000", "00000000", "11304"); },
-         boxText(counter::msg::rollNotThisMonth)},
+         boxText(sale::msg::rollNotThisMonth)},
         {"roll no roll", "roll", [] {},
-         core::text(counter::msg::rollMissing).arg("R1").mid(1).trimmed()},
+         core::text(sale::msg::rollMissing).arg("R1").mid(1).trimmed()},
         {"roll blank letters", "roll", [this] { addRoll("", "", 1); },
-         boxText(counter::msg::rollConfig)},
+         boxText(sale::msg::rollConfig)},
         {"roll other month first", "roll",
          [this] { addRoll("", "", 1, "00000000", "00000000", "11304"); },
-         boxText(counter::msg::rollNotThisMonth)},
+         boxText(sale::msg::rollNotThisMonth)},
     };
     set(marks::invoice_wizard, "1");
     for (const Case& c : cases) {
@@ -495,7 +495,7 @@ TEST_P(Checkout, TheRollChecksRunWithoutAPrintedInvoice)
     openCounter();
     ringUp(1);
     checkoutTile();
-    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::rollUsedUp)});
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(sale::msg::rollUsedUp)});
     EXPECT_EQ(count("outp"), 0);
     forget();
     store->conn->exec("UPDATE recpseq SET nowcount3 = '00000004'");
@@ -515,7 +515,7 @@ TEST_P(Checkout, ATrackUsedUpOnTheSecondPageLeavesRollAndCountersAsTheyWere)
     openCounter();
     ringUp(14);
     checkoutTile();
-    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::rollUsedUp)});
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(sale::msg::rollUsedUp)});
     EXPECT_EQ(count("outp"), 0);
     EXPECT_EQ(roll(), std::vector<std::string>{"00000049/00000000/0"});
     const auto counter = rows("SELECT outseqno FROM seqno");
@@ -585,7 +585,7 @@ TEST_P(Checkout, ANumberUsedUpInsideTheSaveIsToldAfterTheLocksAreReleased)
              set(marks::inv2_printer_on, "1");
              addRoll("AB", "CD", 1, "00000049");
          },
-         boxText(counter::msg::rollUsedUp)},
+         boxText(sale::msg::rollUsedUp)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -618,12 +618,12 @@ TEST_P(Checkout, SettingsThatNumberNothingAreRefusedBeforeThePayment)
     openCounter();
     ringUp(1);
     checkoutTile();
-    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::invoicePrinterNone)});
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(sale::msg::invoicePrinterNone)});
     forget();
     set(marks::inv2_printer_on, "1");
     set(marks::inv3_printer_on, "1");
     checkoutTile();
-    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::invoicePrintersBoth)});
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(sale::msg::invoicePrintersBoth)});
     EXPECT_EQ(driver->payforms, 0);
     EXPECT_EQ(count("outp"), 0);
 }
@@ -642,7 +642,7 @@ TEST_P(Checkout, ZeroTotalWithItsSettingTakesNoInvoiceNumber)
     EXPECT_EQ(rows("SELECT tradeno || '/' || recpno FROM outp"),
               std::vector<std::string>{"A00001/"});
     EXPECT_EQ(roll(), std::vector<std::string>{"00000000/00000000/0"});
-    EXPECT_EQ(form->decision().printChoice, counter::PrintChoice::NoPrint);
+    EXPECT_EQ(form->decision().printChoice, sale::PrintChoice::NoPrint);
 }
 
 TEST_P(Checkout, ASalePaidAcrossMidnightIsDatedAnewWhileThePeriodKeepsTheOpeningDate)
@@ -737,9 +737,9 @@ TEST_P(Checkout, TheTroubleshootingWindowShowsItsTexts)
     QStringList texts;
     for (const QLabel* l : hint.findChildren<QLabel*>())
         texts << l->text();
-    for (const core::Message* m : {&counter::msg::errorhintTitle, &counter::msg::errorhintHeading,
-                                   &counter::msg::errorhintStep1, &counter::msg::errorhintStep6,
-                                   &counter::msg::errorhintNote})
+    for (const core::Message* m :
+         {&sale::msg::errorhintTitle, &sale::msg::errorhintHeading, &sale::msg::errorhintStep1,
+          &sale::msg::errorhintStep6, &sale::msg::errorhintNote})
         EXPECT_TRUE(texts.contains(core::text(*m))) << core::text(*m).toStdString();
     if (!framework::shotsFolder().isEmpty()) {
         ASSERT_TRUE(showAndActivate(hint));
@@ -792,7 +792,7 @@ TEST_P(CheckoutCloud, TheBalanceComesFromTheServerAndAFailedLookUpRefuses)
     checkoutTile();
     const auto said = shown();
     ASSERT_FALSE(said.empty());
-    EXPECT_EQ(said.back(), boxText(counter::msg::cloudPointsLinkFailed));
+    EXPECT_EQ(said.back(), boxText(sale::msg::cloudPointsLinkFailed));
     EXPECT_FALSE(icon("Image6"));
     EXPECT_TRUE(icon("Image5"));
     EXPECT_EQ(driver->payforms, 0);

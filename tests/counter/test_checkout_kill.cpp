@@ -140,7 +140,7 @@ TEST(CheckoutWorker, Sales)
     const QStringList& args = *worker;
     resetSettings(args[1]);
     checkoutSettings();
-    counter::setCounterClock([] { return kNoon; });
+    sale::setCounterClock([] { return kNoon; });
     core::ScopedScriptedMessages msgs;
     openKillWorkerStore(args);
     counter::registerCounterForms();
@@ -219,7 +219,7 @@ TEST(CounterPointsRaceWorker, ChecksOutWhenReleased)
         GTEST_SKIP() << "runs only as a worker process of the counter points race";
     resetSettings(args[1]);
     raceSettings();
-    counter::setCounterClock([] { return kNoon; });
+    sale::setCounterClock([] { return kNoon; });
     core::ScopedScriptedMessages msgs;
     openKillWorkerStore(args);
     counter::registerCounterForms();
@@ -254,13 +254,13 @@ TEST(CounterPointsRaceWorker, ChecksOutWhenReleased)
             return out.join(u'|');
         });
     form.reset();
-    counter::setCounterClock({});
+    sale::setCounterClock({});
 }
 
 TEST_P(PointsRace, TwoCountersSpendingACardsLastPointsStoreOneBill)
 {
     const QString shortText =
-        core::text(counter::msg::pointsShortSale).mid(1).trimmed().arg("-5", "0");
+        core::text(sale::msg::pointsShortSale).mid(1).trimmed().arg("-5", "0");
     raceRounds(
         *store, kRaceVariable, "CounterPointsRaceWorker.ChecksOutWhenReleased", 50,
         [&](int) { store->conn->exec("UPDATE vipcnast SET pointqty = 5 WHERE vipno = 'V1'"); },

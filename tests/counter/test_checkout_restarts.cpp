@@ -57,7 +57,7 @@ TEST(CheckoutRestarts, EveryBillIsStoredOnceOrNotAtAllAndTheScreenSaysWhich)
     g._xtoday = kNoon.date();
     g._xtodayudf = QDate();
     g._checkmode = 1;
-    counter::setCounterClock([] { return kNoon; });
+    sale::setCounterClock([] { return kNoon; });
     core::ScopedScriptedMessages messages;
     addGoods(
         c,
@@ -76,8 +76,8 @@ TEST(CheckoutRestarts, EveryBillIsStoredOnceOrNotAtAllAndTheScreenSaysWhich)
     // The restart is armed as the save takes its bill number, or (to land on the commit
     // and the steps after it more often) as it begins its last write.
     std::mt19937 random(rounds.seed());
-    counter::SaveStep armAt = counter::SaveStep::BillNumber;
-    counter::setSaveStepObserver([&](counter::SaveStep step) {
+    sale::SaveStep armAt = sale::SaveStep::BillNumber;
+    sale::setSaveStepObserver([&](sale::SaveStep step) {
         if (step == armAt)
             rounds.arm(int(step));
     });
@@ -170,8 +170,8 @@ TEST(CheckoutRestarts, EveryBillIsStoredOnceOrNotAtAllAndTheScreenSaysWhich)
                 QTest::mouseClick(form->tile(1)->touchArea(), Qt::LeftButton);
             form->header().setValue("vipno", std::string("V1"));
         }
-        armAt = std::bernoulli_distribution(0.5)(random) ? counter::SaveStep::BillNumber
-                                                         : counter::SaveStep::PrepaidChange;
+        armAt = std::bernoulli_distribution(0.5)(random) ? sale::SaveStep::BillNumber
+                                                         : sale::SaveStep::PrepaidChange;
         rounds.round(checkout);
         ASSERT_NO_FATAL_FAILURE(judge(round)) << rounds.outcomes();
     }
@@ -184,9 +184,9 @@ TEST(CheckoutRestarts, EveryBillIsStoredOnceOrNotAtAllAndTheScreenSaysWhich)
     }
     EXPECT_EQ(form->sale().lineCount(), 0);
     EXPECT_FALSE(pending);
-    counter::setSaveStepObserver({});
+    sale::setSaveStepObserver({});
     form.reset();
-    counter::setCounterClock({});
+    sale::setCounterClock({});
     RecordProperty("outcomes", rounds.outcomes());
     std::cout << "outcomes: " << rounds.outcomes() << "\n";
 }

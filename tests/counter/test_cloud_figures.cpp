@@ -93,8 +93,8 @@ protected:
     // prepaid balance; its number.
     QString counterSale(const char* prepay, const char* goodno = "G1")
     {
-        counter::Sale& s = openSale();
-        s.taxKind = counter::TaxKind::Included;
+        sale::Sale& s = openSale();
+        s.taxKind = sale::TaxKind::Included;
         s.memberNo = QStringLiteral("C1");
         s.pointsLinkUp = true;
         s.decimals = {1, 0, 2};

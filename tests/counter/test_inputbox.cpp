@@ -103,10 +103,10 @@ TEST_P(InputBox, ACodeTypedBeforeAModeKeyIsTakenInTheNewMode)
 {
     addGoods({.goodno = "G1", .goodname = "可樂", .listprice = "25"});
     openShown();
-    EXPECT_EQ(box("Stextbox5"), core::text(counter::msg::modeCardSearch));
+    EXPECT_EQ(box("Stextbox5"), core::text(members::msg::modeCardSearch));
     enter(QStringLiteral("G1"));
     EXPECT_TRUE(lineCodes().empty()) << "a card number, not a goods code";
-    EXPECT_EQ(box("Stextbox5"), core::text(counter::msg::modeCardSearch));
+    EXPECT_EQ(box("Stextbox5"), core::text(members::msg::modeCardSearch));
 
     typeInto(form->inputBox(), QStringLiteral("G1"));
     itemMode();
@@ -114,7 +114,7 @@ TEST_P(InputBox, ACodeTypedBeforeAModeKeyIsTakenInTheNewMode)
     QTest::keyClick(form->inputBox(), Qt::Key_Return);
     EXPECT_EQ(lineCodes(), std::vector<std::string>{"G1"});
     press("sr2");
-    EXPECT_EQ(box("Stextbox5"), core::text(counter::msg::modeMemberSearch));
+    EXPECT_EQ(box("Stextbox5"), core::text(members::msg::modeMemberSearch));
 }
 
 TEST_P(InputBox, TheRepeatNoticeLooksAtStoredLinesOnly)

@@ -18,9 +18,9 @@
 namespace memberpos::test {
 namespace {
 
-using counter::Idnoadd;
-using counter::KeypadMember;
-using counter::KeypadVars;
+using input::Idnoadd;
+using input::KeypadMember;
+using input::KeypadVars;
 using text::Decimal;
 
 Decimal dec(const char* s)
@@ -29,7 +29,7 @@ Decimal dec(const char* s)
 }
 Decimal keypadNumberOf(const char* s)
 {
-    return counter::keypadNumber(QString::fromLatin1(s));
+    return input::keypadNumber(QString::fromLatin1(s));
 }
 QVariant num(const char* s)
 {
@@ -112,7 +112,7 @@ TEST_P(Keypads, DigitDeleteAndClearKeysWorkOnTheTrimmedText)
         {KeypadMember::Idnoadd, nullptr, {"key5", "keyBack", "key6"}, "6"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(counter::keypadName(c.member).toStdString() + " [" +
+        SCOPED_TRACE(input::keypadName(c.member).toStdString() + " [" +
                      (c.before ? c.before : "16 blanks") + "]");
         openPad(c.member);
         if (c.before)
@@ -134,7 +134,7 @@ TEST_P(Keypads, NumberBoxesTakeNoMoreThanTheirFieldHolds)
     const std::pair<KeypadMember, int> cases[] = {{KeypadMember::Idnoadd, 20},
                                                   {KeypadMember::Idnoadd3, 10}};
     for (const auto& [member, limit] : cases) {
-        SCOPED_TRACE(counter::keypadName(member).toStdString());
+        SCOPED_TRACE(input::keypadName(member).toStdString());
         vars = {};
         openPad(member);
         for (int i = 0; i < limit + 3; ++i)
@@ -324,7 +324,7 @@ TEST_P(Keypads, EachMemberAnswersItsCancel)
         {KeypadMember::Idnoadd3, [](const KeypadVars& v) { EXPECT_EQ(v.cIdno, QString()); }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(counter::keypadName(c.member).toStdString());
+        SCOPED_TRACE(input::keypadName(c.member).toStdString());
         vars = {};
         vars.nPrice = dec("50");
         vars.nPtqty = dec("5");
@@ -375,7 +375,7 @@ TEST_P(Keypads, OnlyOkAndCancelClose)
 
 TEST_P(Keypads, OpenedByNameOnTheCallersVariables)
 {
-    counter::registerKeypads();
+    input::registerKeypads();
     framework::setOpenObserver([](framework::Stdforms& f) {
         QTimer::singleShot(0, &f, [&f] {
             auto* p = qobject_cast<Idnoadd*>(&f);
@@ -388,15 +388,15 @@ TEST_P(Keypads, OpenedByNameOnTheCallersVariables)
         });
     });
     KeypadVars v;
-    EXPECT_TRUE(counter::openKeypad(QStringLiteral("priceadd2"), v, {num("30")}));
+    EXPECT_TRUE(input::openKeypad(QStringLiteral("priceadd2"), v, {num("30")}));
     EXPECT_EQ(v.nPrice, Decimal(6));
-    EXPECT_TRUE(counter::openKeypad(QStringLiteral("qtyadd"), v, {113, 447, num("2")}));
+    EXPECT_TRUE(input::openKeypad(QStringLiteral("qtyadd"), v, {113, 447, num("2")}));
     EXPECT_EQ(v.lnTradeqty, Decimal(3));
-    EXPECT_TRUE(counter::openKeypad(QStringLiteral("IDNOADD3"), v));
+    EXPECT_TRUE(input::openKeypad(QStringLiteral("IDNOADD3"), v));
     EXPECT_EQ(v.cIdno, QStringLiteral("6"));
     // A keypad that is not built says so and answers nothing.
     test::NotYetAvailableWatcher missing;
-    EXPECT_FALSE(counter::openKeypad(QStringLiteral("disadd9"), v));
+    EXPECT_FALSE(input::openKeypad(QStringLiteral("disadd9"), v));
     EXPECT_EQ(missing.shown, QStringList{QStringLiteral("disadd9")});
 }
 
@@ -434,7 +434,7 @@ TEST_P(Keypads, KeyboardKeyWritesTheKeyboardsAnswerOrEmptyText)
             QTest::mouseClick(kb->key(c.ok ? 42 : 2), Qt::LeftButton);
         });
         timer.start();
-        counter::keypadKeyboard(&field);
+        input::keypadKeyboard(&field);
         EXPECT_EQ(opened, QStringLiteral("AB"));
         EXPECT_EQ(field.text(), QString::fromLatin1(c.result));
     }
@@ -575,7 +575,7 @@ TEST_P(Keypads, Screenshots)
                            KeypadMember::Qtyadd, KeypadMember::Idnoadd, KeypadMember::Idnoadd3}) {
         openPad(m, {113, 447, num("2")});
         keys({"key1", "key2"});
-        EXPECT_TRUE(framework::takeShot(pad.get(), counter::keypadName(m)));
+        EXPECT_TRUE(framework::takeShot(pad.get(), input::keypadName(m)));
     }
     counter::Disadd d;
     showAndActivate(d);

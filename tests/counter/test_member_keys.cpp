@@ -30,7 +30,7 @@ protected:
         users::registerUsersForms();
         members::registerMembersForms();
         points::registerPointsForms();
-        counter::registerKeypads();
+        input::registerKeypads();
         driveOpenedForms(drivers, DriveOptions{.rejectUndriven = true, .opened = &opened});
     }
     void TearDown() override
@@ -55,8 +55,8 @@ protected:
     void keyBuyerNumber(const QString* typed)
     {
         drivers[QStringLiteral("idnoadd")] = [typed](framework::Stdforms& f) {
-            auto& pad = dynamic_cast<counter::Idnoadd&>(f);
-            ASSERT_EQ(pad.member(), counter::KeypadMember::Idnoadd3);
+            auto& pad = dynamic_cast<input::Idnoadd&>(f);
+            ASSERT_EQ(pad.member(), input::KeypadMember::Idnoadd3);
             QTest::mouseClick(pad.key(QStringLiteral("keyClear")), Qt::LeftButton);
             typeInto(pad.box(), *typed);
             QTest::mouseClick(pad.key(QStringLiteral("keyOk")), Qt::LeftButton);

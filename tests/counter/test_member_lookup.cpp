@@ -24,7 +24,7 @@ protected:
     static void registerPickers()
     {
         members::registerMembersForms();
-        counter::registerCardPickers();
+        members::registerDeskCardPickers();
     }
 };
 
@@ -298,7 +298,7 @@ TEST_P(Lookup, TheChipCardKeyLoadsTheCardRead)
     press("sr4");
     press("sr1");
     EXPECT_TRUE(reader.calls.isEmpty());
-    EXPECT_EQ(form->inputMode(), core::text(counter::msg::modeCardSearch));
+    EXPECT_EQ(form->inputMode(), core::text(members::msg::modeCardSearch));
     set(marks::chip_card_wizard, "1");
     set(marks::counter_card_machine, "0");
     press("sr4");
@@ -307,7 +307,7 @@ TEST_P(Lookup, TheChipCardKeyLoadsTheCardRead)
     EXPECT_EQ(head("vipno"), "67305985");
     EXPECT_EQ(head("ctmno"), "M02");
     EXPECT_EQ(box("Getkey19"), QStringLiteral("77"));
-    EXPECT_EQ(form->inputMode(), core::text(counter::msg::modeCardSearch));
+    EXPECT_EQ(form->inputMode(), core::text(members::msg::modeCardSearch));
     EXPECT_EQ(form->focusWidget(), form->inputBox());
 }
 

@@ -43,12 +43,12 @@ QPoint cell(QTableView* g, int row, int column)
 TEST_P(Pickers, TheCardListsAnswerInTheCallersVariables)
 {
     db::Connection& c = *store->conn;
-    counter::CardPickVars vars;
-    std::vector<counter::CardCandidate> cards(2);
+    members::CardPickVars vars;
+    std::vector<members::CardCandidate> cards(2);
     cards[0].vipno = "C100";
     cards[0].eatvdate = "2025-01-31";
     cards[1].vipno = "C200";
-    counter::fillCardList(c, "_cards", cards);
+    members::fillCardList(c, "_cards", cards);
     enum class Act { DoubleClick, Ok, CancelImage, GridCancel };
     struct Case {
         const char* name;
@@ -67,7 +67,7 @@ TEST_P(Pickers, TheCardListsAnswerInTheCallersVariables)
         for (const Case& k : cases) {
             SCOPED_TRACE(std::string(k.name) + " cloud " + cloud);
             vars.lcVipno = QStringLiteral("X");
-            counter::CardPicker form(counter::lookcardsr2Spec(), nullptr,
+            members::CardPicker form(members::lookcardsr2Spec(), nullptr,
                                      {QStringLiteral("_cards"), QVariant::fromValue(&vars)});
             ASSERT_TRUE(showAndActivate(form));
             QTableView* g = form.showgrid1()->grid1();
@@ -114,8 +114,8 @@ TEST_P(Pickers, OneCardWithTwoPointsGoodsIsToldApartByItsRowNumber)
         c.exec("INSERT INTO _rows (vipno, ctmno, ctmname, goodno, pointqty, tel1, pkno) VALUES "
                "('C100', 'M01', '王小明', ?, 5, '0911', ?)",
                {i == 1 ? "P1" : "P2", std::int64_t(i)});
-    counter::CardPickVars vars;
-    counter::CardPicker form(counter::lookcardsr3Spec(), nullptr,
+    members::CardPickVars vars;
+    members::CardPicker form(members::lookcardsr3Spec(), nullptr,
                              {QStringLiteral("_rows"), QVariant::fromValue(&vars)});
     ASSERT_TRUE(showAndActivate(form));
     QTableView* g = form.showgrid1()->grid1();
@@ -144,8 +144,8 @@ TEST_P(Pickers, TheGoodsPointListShowsCardAndEndWithThePointsDeskOnly)
     for (const char* desk : {"0", "1"}) {
         SCOPED_TRACE(desk);
         set(marks::point_counter_wizard, desk);
-        counter::CardPickVars vars;
-        counter::CardPicker form(counter::lookgoodpointSpec(), nullptr,
+        members::CardPickVars vars;
+        members::CardPicker form(members::lookgoodpointSpec(), nullptr,
                                  {QStringLiteral("_gp"), QVariant::fromValue(&vars)});
         ASSERT_TRUE(showAndActivate(form));
         QTableView* g = form.showgrid1()->grid1();
@@ -168,14 +168,14 @@ TEST_P(Pickers, TheCourseCardPickerSaysWhenItsListStopsAtTheBound)
     for (int i = 0; i < db::kShortSearchLimit; ++i)
         card(QStringLiteral("E%1").arg(i, 4, 10, QLatin1Char('0')).toLatin1().constData(), "M04",
              "1", "");
-    counter::CardPickVars vars;
-    counter::Delivery2 form(nullptr, {QVariant::fromValue(&vars)});
+    members::CardPickVars vars;
+    members::Delivery2 form(nullptr, {QVariant::fromValue(&vars)});
     ASSERT_TRUE(showAndActivate(form));
     typeInto(form.phoneField, QStringLiteral("04"));
     forget();
     click(form.searchButton);
-    EXPECT_EQ(shown(),
-              std::vector<QString>{boxText(cmsg::shortSearchCut).arg(db::kShortSearchLimit)});
+    EXPECT_EQ(shown(), std::vector<QString>{
+                           boxText(members::msg::shortSearchCut).arg(db::kShortSearchLimit)});
     form.reject();
 }
 
@@ -206,12 +206,16 @@ TEST_P(Pickers, TheCourseCardPickerSearchesByKindAndPhone)
          {"A001", "C100", "C200", "C299", "D500", "D500"},
          {}},
         {"both", QStringLiteral("VIPG"), QStringLiteral("0911"), {"C200", "C299", "D500"}, {}},
-        {"nothing found keeps the list", QStringLiteral("NORMAL"), {}, {}, {boxText(cmsg::noData)}},
+        {"nothing found keeps the list",
+         QStringLiteral("NORMAL"),
+         {},
+         {},
+         {boxText(members::msg::noData)}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        counter::CardPickVars vars;
-        counter::Delivery2 form(nullptr, {QVariant::fromValue(&vars)});
+        members::CardPickVars vars;
+        members::Delivery2 form(nullptr, {QVariant::fromValue(&vars)});
         ASSERT_TRUE(showAndActivate(form));
         typeInto(form.kindField, k.kind);
         typeInto(form.phoneField, k.phone);
@@ -343,7 +347,7 @@ TEST_P(Pickers, TheCourseCardKeyLoadsNeitherALostNorARefusedCard)
     QString chosen;
     std::vector<QString> offered;
     pickers.forms[QStringLiteral("delivery2")] = [&chosen, &offered](framework::Stdforms& f) {
-        auto& d = dynamic_cast<counter::Delivery2&>(f);
+        auto& d = dynamic_cast<members::Delivery2&>(f);
         click(d.searchButton);
         offered.clear();
         framework::ViewRowsModel* model = d.list->model();
@@ -386,8 +390,8 @@ TEST_P(Pickers, TheCourseCardKeyLoadsNeitherALostNorARefusedCard)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         set(marks::expired_member_check, k.rule);
-        form->sale().taxKind = QString::fromUtf8(k.kind) == u"三聯" ? counter::TaxKind::Added
-                                                                    : counter::TaxKind::Included;
+        form->sale().taxKind =
+            QString::fromUtf8(k.kind) == u"三聯" ? sale::TaxKind::Added : sale::TaxKind::Included;
         form->header().setValue("vipno", std::string());
         form->header().setValue("tax", text::Decimal());
         form->header().setValue("tamount", text::Decimal(100));

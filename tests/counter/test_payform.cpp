@@ -34,13 +34,13 @@
 namespace memberpos::test {
 namespace {
 
-using counter::Idnoadd;
-using counter::KeypadMember;
 using counter::Payform;
 using counter::PayformParams;
 using counter::PayformResult;
 using counter::Remadd;
 using counter::Rpnoadd;
+using input::Idnoadd;
+using input::KeypadMember;
 using text::Decimal;
 namespace cmsg = counter::msg;
 
@@ -113,7 +113,7 @@ Step cancelKey()
 QString openedName(framework::Stdforms& f)
 {
     if (auto* pad = qobject_cast<Idnoadd*>(&f))
-        return counter::keypadName(pad->member());
+        return input::keypadName(pad->member());
     if (qobject_cast<Rpnoadd*>(&f))
         return QStringLiteral("rpnoadd");
     return f.formName();
@@ -867,7 +867,7 @@ protected:
     {
         const bool was = core::markChar(marks::cust_display_on) == QLatin1Char('1');
         set(marks::cust_display_on, "1");
-        counter::senddisp(f.kvmscom(), QStringLiteral("MARK"), QString(), 2);
+        sale::senddisp(f.kvmscom(), QStringLiteral("MARK"), QString(), 2);
         if (!was)
             set(marks::cust_display_on, "0");
         const QByteArray markBytes = core::markChar(marks::cust_display_model) == QLatin1Char('1')
@@ -893,12 +893,12 @@ TEST_P(PayDevices, TenderDisplayOnBothModels)
     set(marks::cust_display_on, "1");
     set(marks::cust_display_model, "1");
     const QByteArray twenty1 =
-        *counter::senddispBytes(u("TOTAL:           500"), u("CA:    100CH:   -400"));
+        *sale::senddispBytes(u("TOTAL:           500"), u("CA:    100CH:   -400"));
     const QByteArray twenty2 =
-        *counter::senddispBytes(u("TOTAL:           500"), u("CA:    130CH:   -370"));
+        *sale::senddispBytes(u("TOTAL:           500"), u("CA:    130CH:   -370"));
     set(marks::cust_display_model, "0");
-    const QByteArray thirty1 = *counter::senddisp2Bytes(u("500"), u("100"), u("-400"));
-    const QByteArray thirty2 = *counter::senddisp2Bytes(u("500"), u("130"), u("-370"));
+    const QByteArray thirty1 = *sale::senddisp2Bytes(u("500"), u("100"), u("-400"));
+    const QByteArray thirty2 = *sale::senddisp2Bytes(u("500"), u("130"), u("-370"));
     for (const Case& c : {Case{"1", twenty1, twenty2}, Case{"0", thirty1, thirty2}}) {
         SCOPED_TRACE(c.model);
         restart();
@@ -920,8 +920,8 @@ TEST_P(PayDevices, TenderDisplayOnBothModels)
         QTest::keyClick(f.fieldBox(7), Qt::Key_Tab);
         const QByteArray exact =
             c.model[0] == '1'
-                ? *counter::senddispBytes(u("TOTAL:           500"), u("CA:    600CH:    100"))
-                : *counter::senddisp2Bytes(u("500"), u("600"), u("100"));
+                ? *sale::senddispBytes(u("TOTAL:           500"), u("CA:    600CH:    100"))
+                : *sale::senddisp2Bytes(u("500"), u("600"), u("100"));
         touch(7);
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(poleUpToMark(f), exact);
@@ -1022,7 +1022,7 @@ TEST_P(PayDevices, DrawerKickBySettings)
         EXPECT_EQ(pay->focusWidget(), f.fieldBox(14));
         EXPECT_TRUE(alt(Qt::Key_1));
         EXPECT_TRUE(shown().empty());
-        ASSERT_TRUE(counter::sendToPort(f.kvmscom(), 3, mark));
+        ASSERT_TRUE(sale::sendToPort(f.kvmscom(), 3, mark));
         ASSERT_TRUE(device::SystemRawPrinter().send(printerName, mark));
         EXPECT_EQ(upTo(1, mark), c.toDrawer + c.toDrawer);
         EXPECT_EQ(upTo(2, mark), c.toPrinter + c.toPrinter);

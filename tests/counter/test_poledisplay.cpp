@@ -22,7 +22,7 @@ QByteArray blanks(int n)
 // The full-width form of an ASCII text as the display receives it.
 QByteArray wide(const char* ascii)
 {
-    return big5(counter::fullWidth(QString::fromLatin1(ascii)));
+    return big5(sale::fullWidth(QString::fromLatin1(ascii)));
 }
 
 class PoleDisplay : public WithPole<CounterTest> {
@@ -58,8 +58,8 @@ TEST_P(PoleDisplay, ThirtyColumnModel)
     EXPECT_EQ(take(91), "\x0C" + text1.left(30) + text1.mid(30) + blanks(26) + line2);
     EXPECT_EQ(line2.size(), 30);
 
-    counter::senddisp2(form->kvmscom(), QStringLiteral("1250"), QStringLiteral("2000"),
-                       QStringLiteral("750"), form->pdispport);
+    sale::senddisp2(form->kvmscom(), QStringLiteral("1250"), QStringLiteral("2000"),
+                    QStringLiteral("750"), form->pdispport);
     const QByteArray fw = big5(QStringLiteral("　"));
     QByteArray want = "\x0C";
     want += big5(QStringLiteral("合計：")) + fw.repeated(8) + wide("1250");
@@ -80,9 +80,9 @@ TEST_P(PoleDisplay, TwentyColumnModel)
     EXPECT_EQ(take(41), "\x0C" + blanks(40)) << "the new sale clears both lines";
     touchTile(1);
     EXPECT_EQ(take(41), QByteArray("\x0C") + "PRICE:            25" + "TOTAL:            25");
-    counter::senddisp2(form->kvmscom(), QStringLiteral("1250"), QStringLiteral("2000"),
-                       QStringLiteral("750"), form->pdispport);
-    counter::senddisp(form->kvmscom(), QStringLiteral("TOTAL:  1250"), {}, form->pdispport);
+    sale::senddisp2(form->kvmscom(), QStringLiteral("1250"), QStringLiteral("2000"),
+                    QStringLiteral("750"), form->pdispport);
+    sale::senddisp(form->kvmscom(), QStringLiteral("TOTAL:  1250"), {}, form->pdispport);
     EXPECT_EQ(take(41), QByteArray("\x0C") + "TOTAL:  1250        " + blanks(20))
         << "the total screen is sent on the 30-column model only";
 }
@@ -94,16 +94,16 @@ TEST_P(PoleDisplay, NothingLeavesAClosedOrUnknownPort)
     open();
     touchTile(1);
     set(marks::cust_display_port, " 2");
-    counter::senddisp(form->kvmscom(), QStringLiteral("X"), {}, 0);
+    sale::senddisp(form->kvmscom(), QStringLiteral("X"), {}, 0);
     set(marks::cust_display_model, "2");
-    counter::senddisp(form->kvmscom(), QStringLiteral("X"), {}, 2);
-    counter::senddisp2(form->kvmscom(), QStringLiteral("1"), QStringLiteral("1"),
-                       QStringLiteral("0"), 2);
+    sale::senddisp(form->kvmscom(), QStringLiteral("X"), {}, 2);
+    sale::senddisp2(form->kvmscom(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"),
+                    2);
     set(marks::cust_display_model, "0");
     set(marks::cust_display_on, "0");
-    counter::senddisp(form->kvmscom(), QStringLiteral("X"), {}, 2);
+    sale::senddisp(form->kvmscom(), QStringLiteral("X"), {}, 2);
     set(marks::cust_display_on, "1");
-    counter::senddisp(form->kvmscom(), QStringLiteral("END"), {}, 2);
+    sale::senddisp(form->kvmscom(), QStringLiteral("END"), {}, 2);
     EXPECT_EQ(take(91), "\x0C" + QByteArray("END") + blanks(57) + blanks(30))
         << "only the last call reached the display";
     EXPECT_TRUE(shown().empty()) << "a port that cannot be opened says nothing";
@@ -116,17 +116,17 @@ MEMBERPOS_BOTH_ENGINES(PoleDisplay);
 TEST(PoleDisplayText, CutsNeverSplitADoubleByteCharacter)
 {
     const QString text = QStringLiteral("A") + QString(22, QChar(0x4E00)); // 45 bytes
-    const QByteArray two = counter::big5TwoLines(text, 30);
+    const QByteArray two = sale::big5TwoLines(text, 30);
     ASSERT_EQ(two.size(), 60);
     EXPECT_EQ(two.left(30), big5(QStringLiteral("A") + QString(14, QChar(0x4E00))) + " ");
     EXPECT_EQ(two.mid(30), big5(QString(8, QChar(0x4E00))) + blanks(14));
-    EXPECT_EQ(counter::big5Field(QStringLiteral("AB") + QString(10, QChar(0x4E00)), 20),
+    EXPECT_EQ(sale::big5Field(QStringLiteral("AB") + QString(10, QChar(0x4E00)), 20),
               "AB" + big5(QString(9, QChar(0x4E00))));
-    EXPECT_EQ(counter::big5Field(QStringLiteral("A") + QString(10, QChar(0x4E00)), 20),
+    EXPECT_EQ(sale::big5Field(QStringLiteral("A") + QString(10, QChar(0x4E00)), 20),
               "A" + big5(QString(9, QChar(0x4E00))) + " ");
-    EXPECT_EQ(big5(counter::fullWidth(QStringLiteral("-50"))).size(), 6)
+    EXPECT_EQ(big5(sale::fullWidth(QStringLiteral("-50"))).size(), 6)
         << "the minus sign has a full-width code";
-    EXPECT_NE(big5(counter::fullWidth(QStringLiteral("-50"))).left(2), QByteArray("??"));
+    EXPECT_NE(big5(sale::fullWidth(QStringLiteral("-50"))).left(2), QByteArray("??"));
 }
 
 } // namespace

@@ -36,8 +36,8 @@ Decimal dec(const char* s)
 // The name a dialog was opened by: the keypad member, else the form's own name.
 QString openedName(framework::Stdforms& f)
 {
-    if (auto* k = qobject_cast<counter::Idnoadd*>(&f))
-        return counter::keypadName(k->member());
+    if (auto* k = qobject_cast<input::Idnoadd*>(&f))
+        return input::keypadName(k->member());
     return f.formName();
 }
 
@@ -178,7 +178,7 @@ TEST_P(SaleKeys, PriceKeyChangesTheCurrentLine)
 {
     const auto typed = [](const char* price, const char* points) {
         return [=](framework::Stdforms& f) {
-            auto& k = dynamic_cast<counter::Idnoadd&>(f);
+            auto& k = dynamic_cast<input::Idnoadd&>(f);
             if (price)
                 typeInto(k.box(1), QString::fromLatin1(price));
             if (points)
@@ -277,7 +277,7 @@ TEST_P(SaleKeys, QuantityKeypadOpensAtItsPlaceOnTheLinesQuantity)
     QString shown;
     answer().then([&](framework::Stdforms& f) {
         at = f.pos();
-        shown = dynamic_cast<counter::Idnoadd&>(f).box()->text();
+        shown = dynamic_cast<input::Idnoadd&>(f).box()->text();
         pressKeys(f, {"keyOk"});
     });
     press("mo");
@@ -794,7 +794,7 @@ QByteArray big5(const QString& s)
 }
 QByteArray wide(const char* ascii)
 {
-    return big5(counter::fullWidth(QString::fromLatin1(ascii)));
+    return big5(sale::fullWidth(QString::fromLatin1(ascii)));
 }
 // A 30-column line screen: the name and "X qty  amount" over two lines, then the total.
 QByteArray lineScreen(const QString& name, const char* qtyAmount, const char* total)

@@ -225,7 +225,7 @@ TEST_P(Save, StepsAfterTheCommitRunInTheirOrder)
 {
     set(marks::drawer_on_receipt, "1");
     openCounter();
-    form->decision().printChoice = counter::PrintChoice::Print;
+    form->decision().printChoice = sale::PrintChoice::Print;
     ringUp({1});
     ASSERT_TRUE(form->savebtn());
     EXPECT_EQ(steps, (std::vector<QString>{"receipt A00001", "drawer", "invoice",
@@ -246,7 +246,7 @@ TEST_P(Save, StepsAfterTheCommitRunInTheirOrder)
     set(marks::chip_card_wizard, "1");
     set(marks::walkin_card_no, "WALK");
     set(marks::drawer_on_receipt, "0");
-    form->decision().printChoice = counter::PrintChoice::NoPrint;
+    form->decision().printChoice = sale::PrintChoice::NoPrint;
     steps.clear();
     ringUp({1}, "67305985");
     ASSERT_TRUE(form->savebtn());
@@ -259,7 +259,7 @@ TEST_P(Save, StepsAfterTheCommitRunInTheirOrder)
     ASSERT_TRUE(addpoint);
     EXPECT_NE(*addpoint, text::Decimal());
     EXPECT_EQ(written.balance(), text::Decimal(100) + *addpoint);
-    EXPECT_EQ(form->inputMode(), core::text(counter::msg::modeCardSearch));
+    EXPECT_EQ(form->inputMode(), core::text(members::msg::modeCardSearch));
     steps.clear();
     store->conn->exec("INSERT INTO vipcnast (vipno, pointqty) VALUES ('WALK', 0)");
     ringUp({1}, "WALK");
@@ -433,7 +433,7 @@ TEST_P(Save, ABookingIsCheckedInByOneCounterOnly)
     ringUp({1});
     form->header().setValue("btradeno", std::string("B1"));
     EXPECT_FALSE(form->savebtn());
-    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::bookingCheckedIn)});
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(sale::msg::bookingCheckedIn)});
     EXPECT_TRUE(rows("SELECT tradeno FROM outp").empty());
     EXPECT_TRUE(rows("SELECT outseqno FROM seqno").empty()) << "no number was used";
     EXPECT_EQ(form->lines().rowCount(), 1);
@@ -458,7 +458,7 @@ TEST_P(Save, StoreValueAndDeductPoints)
     };
     using counter::msg::pointsShortBill;
     const QString shortBill = boxText(pointsShortBill).arg("-20", "15");
-    const QString shortLine = boxText(counter::msg::pointsShortLine).arg("1", "點數");
+    const QString shortLine = boxText(sale::msg::pointsShortLine).arg("1", "點數");
     const Case cases[] = {
         {"store value turns deductions round",
          "Shape7",
@@ -934,12 +934,12 @@ TEST(SaveRules, DiscountLinesSpreadOverTheGoodsLinesBeforeThem)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        std::vector<counter::SpreadLine> lines;
+        std::vector<sale::SpreadLine> lines;
         for (const auto& [price, qty] : k.lines) {
             const bool discount = price[0] == 'D';
             lines.push_back({discount, dec(discount ? price + 1 : price), dec(qty), {}});
         }
-        counter::spreadDiscounts(lines, 0);
+        sale::spreadDiscounts(lines, 0);
         std::vector<std::string> got, want;
         for (const auto& l : lines)
             got.push_back(l.disprice.toString(0));
@@ -964,10 +964,10 @@ TEST(SaveRules, RewardNoticeByThresholdAndMode)
     };
     for (const Case& k : cases) {
         const auto r =
-            counter::rewardNotice(dec(k.before), dec(k.deducted), Decimal(100), k.multiples);
+            sale::rewardNotice(dec(k.before), dec(k.deducted), Decimal(100), k.multiples);
         EXPECT_EQ(r ? r->toString(0) : std::string(), k.shown) << k.before << "/" << k.deducted;
     }
-    EXPECT_FALSE(counter::rewardNotice(Decimal(90), Decimal(20), Decimal(), false))
+    EXPECT_FALSE(sale::rewardNotice(Decimal(90), Decimal(20), Decimal(), false))
         << "a threshold of 0 shows nothing";
 }
 

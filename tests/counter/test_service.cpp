@@ -349,7 +349,7 @@ TEST_P(ServiceKeys, TheDrawerKeySendsTheBytesOfItsSettings)
         press("Shape32");
         if (c.expected.isEmpty()) {
             // Nothing came: a marker sent after the key arrives alone.
-            counter::sendToPort(form->kvmscom(), 3, "#");
+            sale::sendToPort(form->kvmscom(), 3, "#");
             EXPECT_TRUE(QTest::qWaitFor([&] { return !peer.received().isEmpty(); }, 3000));
             EXPECT_EQ(peer.received(), QByteArray("#"));
         } else {

@@ -77,7 +77,7 @@ protected:
     void TearDown() override
     {
         stopDrivingForms();
-        counter::setCounterClock({});
+        sale::setCounterClock({});
         if (server) {
             server.reset();
             auto& g = core::globals();
@@ -92,7 +92,7 @@ protected:
     static void set(core::MarkPos at, const char* v) { core::setMark(at, QString::fromUtf8(v)); }
     static void setClock(const QDateTime& t)
     {
-        counter::setCounterClock([t] { return t; });
+        sale::setCounterClock([t] { return t; });
     }
 
     // A central server of the test's own with the tables the attendance screens use, and

@@ -303,14 +303,14 @@ TEST_P(AttendTest, AFailureAtAnyWriteStoresNothingAndUsesNoNumber)
 {
     set(marks::point_balance_by, "1");
     addCourse("K1", "5", "A", "PG");
-    for (const counter::SaveStep step : counter::kSaveSteps) {
-        SCOPED_TRACE(counter::saveStepName(step));
-        counter::setSaveStepObserver([step](counter::SaveStep at) {
+    for (const sale::SaveStep step : sale::kSaveSteps) {
+        SCOPED_TRACE(sale::saveStepName(step));
+        sale::setSaveStepObserver([step](sale::SaveStep at) {
             if (at == step)
                 throw db::DbError(db::DbError::Kind::Other, "injected");
         });
         const SavedAttendance saved = courses::saveAttendance(*store->conn, billOf({"C01", "K1"}));
-        counter::setSaveStepObserver({});
+        sale::setSaveStepObserver({});
         EXPECT_EQ(saved.result, SavedAttendance::Result::Failed);
         EXPECT_TRUE(saved.tradeno.isEmpty());
         EXPECT_EQ(one("SELECT count(*) FROM outp"), "0");

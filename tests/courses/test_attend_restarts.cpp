@@ -72,8 +72,8 @@ protected:
     void TearDown() override
     {
         stopDrivingForms();
-        counter::setSaveStepObserver({});
-        counter::setCounterClock({});
+        sale::setSaveStepObserver({});
+        sale::setCounterClock({});
     }
 
     // The store of a shop with a lesson of five points at 10:00 today and card V1.
@@ -86,7 +86,7 @@ protected:
         set(marks::sale_no_prefix, "A");
         set(marks::qty_decimals, "0");
         set(marks::no_save_continue_prompt, "1");
-        counter::setCounterClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
+        sale::setCounterClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
         database::ensureSysTables(c);
         addGoods(c, {.goodno = "C01", .goodname = "瑜珈", .pointqty = "5", .ckindno = "A"});
         c.exec("UPDATE goods SET quantity = 1000, scost = 45, cost = 40");
@@ -182,8 +182,8 @@ TEST_F(AttendRestarts, EveryCheckInIsStoredOnceOrNotAtAllAndTheScreenSaysWhich)
         };
         driveOpenedForms(drivers, DriveOptions{.rejectLeftOpen = true, .opened = &opened});
         std::mt19937 random(rounds.seed());
-        counter::SaveStep armAt = counter::SaveStep::BillNumber;
-        counter::setSaveStepObserver([&](counter::SaveStep step) {
+        sale::SaveStep armAt = sale::SaveStep::BillNumber;
+        sale::setSaveStepObserver([&](sale::SaveStep step) {
             if (step == armAt)
                 rounds.arm(int(step));
         });
@@ -217,8 +217,8 @@ TEST_F(AttendRestarts, EveryCheckInIsStoredOnceOrNotAtAllAndTheScreenSaysWhich)
                 << "stock moved once per stored bill";
         };
         for (int round = 0; round < kRounds; ++round) {
-            armAt = std::bernoulli_distribution(0.5)(random) ? counter::SaveStep::BillNumber
-                                                             : counter::SaveStep::PrepaidChange;
+            armAt = std::bernoulli_distribution(0.5)(random) ? sale::SaveStep::BillNumber
+                                                             : sale::SaveStep::PrepaidChange;
             Told answer = Told::Failed;
             QStringList boxes;
             rounds.round([&] { answer = desk.checkIn(boxes); });
@@ -227,7 +227,7 @@ TEST_F(AttendRestarts, EveryCheckInIsStoredOnceOrNotAtAllAndTheScreenSaysWhich)
         }
         ASSERT_FALSE(rounds.failedRestart()) << rounds.log();
         // With the server up, a check-in not known yet is looked up by the next one.
-        counter::setSaveStepObserver({});
+        sale::setSaveStepObserver({});
         ledger::setCommitLookupWait(std::chrono::seconds(30));
         QStringList boxes;
         const Told last = desk.checkIn(boxes);

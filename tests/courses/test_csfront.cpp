@@ -158,12 +158,12 @@ TEST_P(CounterCourses, AFailedSaveIsToldAndTheWindowCloses)
 {
     auto f = open();
     search(*f, QStringLiteral("2024-05-06"), QString());
-    counter::setSaveStepObserver([](counter::SaveStep at) {
-        if (at == counter::SaveStep::Stock)
+    sale::setSaveStepObserver([](sale::SaveStep at) {
+        if (at == sale::SaveStep::Stock)
             throw db::DbError(db::DbError::Kind::Other, "injected");
     });
     click(f->okButton);
-    counter::setSaveStepObserver({});
+    sale::setSaveStepObserver({});
     EXPECT_EQ(shownTexts(), QStringList{boxText(cmsg::courseFailed)});
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(one("SELECT count(*) FROM outp"), "0");
@@ -206,7 +206,7 @@ void counterRaceSettings()
     core::setMark(marks::sale_no_prefix, QStringLiteral("A"));
     core::setMark(marks::qty_decimals, QStringLiteral("0"));
     core::globals()._xtoday = QDate(2024, 5, 6);
-    counter::setCounterClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
+    sale::setCounterClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
 }
 
 TEST(CounterCourseRaceWorker, BooksWhenReleased)
@@ -243,7 +243,7 @@ TEST(CounterCourseRaceWorker, BooksWhenReleased)
             f.reset();
             return out.join(u'|');
         });
-    counter::setCounterClock({});
+    sale::setCounterClock({});
 }
 
 TEST_P(CounterCourses, TwoCountersBookingACardsLastPointsStoreOneBill)

@@ -391,12 +391,12 @@ TEST_P(Kiosk, AFailedSaveIsToldAndStartsANewBill)
     auto f = open();
     swipe(*f, QStringLiteral("V1"));
     pick(*f, 0);
-    counter::setSaveStepObserver([](counter::SaveStep at) {
-        if (at == counter::SaveStep::Points)
+    sale::setSaveStepObserver([](sale::SaveStep at) {
+        if (at == sale::SaveStep::Points)
             throw db::DbError(db::DbError::Kind::Other, "injected");
     });
     click(f->deductButton);
-    counter::setSaveStepObserver({});
+    sale::setSaveStepObserver({});
     EXPECT_EQ(shownTexts(), QStringList{boxText(cmsg::courseFailed)});
     EXPECT_EQ(one("SELECT count(*) FROM outp"), "0");
     EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), "100");
@@ -508,7 +508,7 @@ void kioskRaceSettings()
     core::setMark(marks::qty_decimals, QStringLiteral("0"));
     core::setMark(marks::point_short_check, QStringLiteral("1"));
     core::globals()._xtoday = QDate(2024, 5, 6);
-    counter::setCounterClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
+    sale::setCounterClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
 }
 
 TEST(KioskRaceWorker, DeductsWhenReleased)
@@ -554,7 +554,7 @@ TEST(KioskRaceWorker, DeductsWhenReleased)
             });
     }
     framework::setOpenObserver({});
-    counter::setCounterClock({});
+    sale::setCounterClock({});
 }
 
 TEST_P(Kiosk, TwoKiosksSpendingACardsLastPointsStoreOneBill)

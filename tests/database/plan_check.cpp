@@ -316,7 +316,7 @@ public:
         members::registerMembersForms();
         points::registerPointsForms();
         counter::registerCounterForms();
-        counter::registerCardPickers();
+        members::registerDeskCardPickers();
         courses::registerCoursesForms();
         input::registerAdjustWindows();
         cash::registerCashForms();
@@ -403,7 +403,7 @@ const Screen kScreens[] = {
     {"card picker by a part of a phone (4 digits, and 2)",
      [](PlanCheck&) {
          for (const QString& part : {valueOf('T', 7).mid(4, 4), QStringLiteral("07")}) {
-             counter::Delivery2 f(nullptr, QVariantList{});
+             members::Delivery2 f(nullptr, QVariantList{});
              ASSERT_TRUE(showAndActivate(f));
              typeInto(f.phoneField, part);
              click(f.searchButton);
@@ -430,7 +430,7 @@ const Screen kScreens[] = {
      }},
     {"counter: a member identified by card, member number, phone, identity number, address",
      [](PlanCheck& t) {
-         using counter::LookupMode;
+         using members::LookupMode;
          const std::pair<LookupMode, QString> keys[] = {
              {LookupMode::Card, kCard},
              {LookupMode::Member, kMember},
@@ -438,7 +438,7 @@ const Screen kScreens[] = {
              {LookupMode::Idno, valueOf('C', 7)},
              {LookupMode::Address, valueOf('A', 7).mid(3, 5)}};
          for (const auto& [mode, key] : keys)
-             counter::localCandidates(*t.store->conn, mode, counter::lookupKey(mode, key));
+             members::localCandidates(*t.store->conn, mode, members::lookupKey(mode, key));
      }},
     {"front counter: a member by card and by phone, goods by code, the member's history, a sale "
      "checked out to the save",
@@ -704,7 +704,7 @@ const Screen kScreens[] = {
     {"class check-in: the kiosk's card read, a tab's lessons, the kinds' pages, the balances; "
      "the counter's search of a day",
      [](PlanCheck& t) {
-         counter::setCounterClock([] { return QDateTime(QDate(2024, 1, 8), QTime(10, 0)); });
+         sale::setCounterClock([] { return QDateTime(QDate(2024, 1, 8), QTime(10, 0)); });
          {
              courses::Csmonitor f(nullptr, {0, 0});
              ASSERT_TRUE(showAndActivate(f));
@@ -724,7 +724,7 @@ const Screen kScreens[] = {
              f.dateBox->setText(QStringLiteral("2024-01-08"));
              click(f.searchButton);
          }
-         counter::setCounterClock({});
+         sale::setCounterClock({});
      }},
     {"door monitor: a typed card's timed entry and exit",
      [](PlanCheck&) {

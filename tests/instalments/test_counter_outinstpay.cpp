@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        counter::setSaveStepObserver({});
+        sale::setSaveStepObserver({});
         stopDrivingForms();
         payments.reset();
         CounterTest::TearDown();
@@ -199,8 +199,8 @@ TEST_P(CounterInstalments, AFailedSaveLeavesNoPlanAndUsesItsNumber)
         click(w.okImage);
     };
     drivers["outinstpay"] = plan;
-    counter::setSaveStepObserver([](counter::SaveStep at) {
-        if (at == counter::SaveStep::PrepaidChange)
+    sale::setSaveStepObserver([](sale::SaveStep at) {
+        if (at == sale::SaveStep::PrepaidChange)
             throw db::DbError(db::DbError::Kind::Other, "injected");
     });
     checkout(600);
@@ -208,7 +208,7 @@ TEST_P(CounterInstalments, AFailedSaveLeavesNoPlanAndUsesItsNumber)
     EXPECT_TRUE(rows("SELECT tradeno FROM instpay").empty());
     EXPECT_TRUE(rows("SELECT tradeno FROM instpitem").empty());
 
-    counter::setSaveStepObserver({});
+    sale::setSaveStepObserver({});
     checkout(600);
     EXPECT_EQ(rows("SELECT tradeno FROM instpay"), std::vector<std::string>{"700002"});
     EXPECT_EQ(rows("SELECT DISTINCT tradeno FROM instpitem"), std::vector<std::string>{"700002"});

@@ -16,7 +16,6 @@ namespace memberpos::test {
 namespace {
 
 namespace imsg = instalments::msg;
-namespace cmsg = counter::msg;
 
 class Prepaid : public PrepaidTest {};
 
@@ -44,19 +43,19 @@ TEST_P(Prepaid, TheStepsStopInTheirOrder)
              invoices();
              addRoll("CD", "00000000", "11301", "11302");
          },
-         cmsg::rollNotThisMonth, true, ""},
+         sale::msg::rollNotThisMonth, true, ""},
         {"roll incomplete",
          [&] {
              invoices();
              addRoll("");
          },
-         cmsg::rollConfig, true, ""},
+         sale::msg::rollConfig, true, ""},
         {"roll used up",
          [&] {
              invoices();
              addRoll("CD", "00000050");
          },
-         cmsg::rollUsedUp, true, ""},
+         sale::msg::rollUsedUp, true, ""},
         {"typed receipt numbers", [this] { set(marks::prepaid_no_mode, "1"); },
          imsg::prepaidTypedNumbers, true, ""},
         {"existence query fails", [this] { server->exec(QStringLiteral("DROP TABLE st_cprepay")); },

@@ -63,14 +63,14 @@ protected:
         ensureTsDatabase(*store->conn);
         registerOrderingForms();
         registerTsbomadd();
-        counter::registerKeypads();
+        input::registerKeypads();
         tiles::registerGetitemg();
         setOrderClock(&clock);
         for (const char* name : {"tsbomadd1", "tsbomadd2", "mtsbomadd1", "mtsbomadd2"})
             picker(QString::fromLatin1(name));
         framework::setOpenObserver([this](framework::Stdforms& f) {
-            auto* k = qobject_cast<counter::Idnoadd*>(&f);
-            const QString name = k ? counter::keypadName(k->member()) : f.formName();
+            auto* k = qobject_cast<input::Idnoadd*>(&f);
+            const QString name = k ? input::keypadName(k->member()) : f.formName();
             opened << name;
             // A picker takes the choice the case scripts, then its 確定 (取消 for a size and
             // taste choice the case leaves unconfirmed).

@@ -39,11 +39,11 @@ protected:
         store->start({database::stDatabase()});
         ensureTsDatabase(*store->conn);
         registerOrderingForms();
-        counter::registerKeypads();
+        input::registerKeypads();
         // The keypads are one form class: they go by the keypad's own name.
         framework::setOpenObserver([this](framework::Stdforms& f) {
-            auto* k = qobject_cast<counter::Idnoadd*>(&f);
-            const QString name = k ? counter::keypadName(k->member()) : f.formName();
+            auto* k = qobject_cast<input::Idnoadd*>(&f);
+            const QString name = k ? input::keypadName(k->member()) : f.formName();
             opened << name;
             const auto it = drivers.find(name);
             if (it == drivers.end())

@@ -86,12 +86,12 @@ protected:
         settings[QStringLiteral("table_open_confirm")] = QStringLiteral("1");
         setClock(13, 30);
         ordering::registerOrderingForms();
-        counter::registerKeypads();
+        input::registerKeypads();
         write(insert("psusermark", {{"logno", txt("M01")}, {"salesno", txt("S01")}}));
         // The ordering form closes as soon as it runs; the test sees what opened.
         framework::setOpenObserver([this](framework::Stdforms& f) {
             // The guests keypad of a seating is counted apart from the screens.
-            const bool keypad = dynamic_cast<counter::KeypadForm*>(&f) != nullptr;
+            const bool keypad = dynamic_cast<input::KeypadForm*>(&f) != nullptr;
             (keypad ? keypads : opened) << (keypad ? QStringLiteral("keypad") : f.formName());
             if (onOpen)
                 onOpen(f);

@@ -46,13 +46,13 @@ protected:
         SimpleOrderingTest::SetUp();
         if (IsSkipped())
             return;
-        counter::registerKeypads();
+        input::registerKeypads();
         tiles::registerGetpromo();
         registerFlavorform();
         setOrderClock(&clock);
         nameOf = [](framework::Stdforms& f) {
-            auto* k = qobject_cast<counter::Idnoadd*>(&f);
-            return k ? counter::keypadName(k->member()) : f.formName();
+            auto* k = qobject_cast<input::Idnoadd*>(&f);
+            return k ? input::keypadName(k->member()) : f.formName();
         };
         directory(QStringLiteral("D"), QStringLiteral("Dinner"));
     }

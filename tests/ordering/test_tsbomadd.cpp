@@ -74,7 +74,7 @@ protected:
                         server->exec(sql);
             settings[QStringLiteral("psqlquery")] = true;
         }
-        counter::registerKeypads();
+        input::registerKeypads();
         registerTsbomadd();
         core::setMark(marks::currency_label_on, QStringLiteral("0"));
     }

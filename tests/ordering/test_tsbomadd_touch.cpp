@@ -38,7 +38,7 @@ protected:
         ensureTsDatabase(*store->conn);
         registerOrderingForms();
         registerTsbomadd();
-        counter::registerKeypads();
+        input::registerKeypads();
         framework::setOpenObserver([this](framework::Stdforms& f) {
             opened << f.formName();
             if (auto* p = qobject_cast<Tsbomadd*>(&f))

@@ -16,9 +16,9 @@
 
 using namespace memberpos;
 using namespace memberpos::test;
-using counter::Idnoadd;
-using counter::KeypadMember;
-using counter::KeypadVars;
+using input::Idnoadd;
+using input::KeypadMember;
+using input::KeypadVars;
 using points::Choogood;
 using points::GoodsChoiceVars;
 using text::Decimal;

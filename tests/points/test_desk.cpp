@@ -85,11 +85,11 @@ public:
             ADD_FAILURE() << "the chip card write opened outside chip mode";
             s.reject();
         };
-        counter::registerCardPickers();
+        members::registerDeskCardPickers();
     }
     void TearDown() override
     {
-        counter::setReceiptSink({});
+        sale::setReceiptSink({});
         framework::unregisterForm(QStringLiteral("counter"));
         PointsFixture::TearDown();
     }
@@ -515,8 +515,7 @@ TEST_P(Desk, RefusedWriteInEachTable)
     core::setMark(marks::point_receipt_on, QStringLiteral("1"));
     core::setMark(marks::point_receipt_copies, QStringLiteral("01"));
     int printed = 0;
-    counter::setReceiptSink(
-        [&](const report::Document&, const QString&) { return ++printed, true; });
+    sale::setReceiptSink([&](const report::Document&, const QString&) { return ++printed, true; });
     const char* const tables[] = {"INSERT INTO outp", "INSERT INTO opitem", "UPDATE goods",
                                   "INTO dgoods",      "UPDATE vipcnast",    "goodpoint"};
     for (const char* t : tables) {
@@ -581,7 +580,7 @@ TEST_P(Desk, ReceiptCopies)
         setBalance("A", 10);
         QStringList files;
         QVariantMap values;
-        counter::setReceiptSink([&](const report::Document& doc, const QString&) {
+        sale::setReceiptSink([&](const report::Document& doc, const QString&) {
             const QString path = out.file(QStringLiteral("r%1.pdf").arg(files.size()));
             report::ReportError e;
             files << path;
@@ -626,7 +625,7 @@ TEST_P(Desk, ChipMode)
     rig.putRecord(members::getmd5encry(text::Decimal(30), key, uid));
     ASSERT_TRUE(rig.insert());
     QString printed;
-    counter::setReceiptSink([&](const report::Document& doc, const QString&) {
+    sale::setReceiptSink([&](const report::Document& doc, const QString&) {
         printed += report::plainText(doc);
         return true;
     });
@@ -680,7 +679,7 @@ TEST_P(Desk, LabelsPrinted)
     core::setMark(marks::label_printer, QStringLiteral("LABELS"));
     QStringList printers;
     QString printed;
-    counter::setReceiptSink([&](const report::Document& doc, const QString& printer) {
+    sale::setReceiptSink([&](const report::Document& doc, const QString& printer) {
         printers << printer;
         printed += report::plainText(doc);
         return true;
@@ -716,8 +715,7 @@ TEST_P(Desk, SerialReceipt)
     core::setMark(marks::point_receipt_on, QStringLiteral("1"));
     core::setMark(marks::point_receipt_copies, QStringLiteral("02"));
     int printed = 0;
-    counter::setReceiptSink(
-        [&](const report::Document&, const QString&) { return ++printed, true; });
+    sale::setReceiptSink([&](const report::Document&, const QString&) { return ++printed, true; });
 
     core::setMark(marks::point_receipt_port, QStringLiteral(" 4"));
     auto f = openDesk();
@@ -800,7 +798,7 @@ TEST_P(Desk, AdjustKeyAndMissingPrinter)
     auto f = openDesk();
     enter(*f, QStringLiteral("A"));
     EXPECT_EQ(touch(*f, 0),
-              boxText(counter::msg::receiptMissing).arg(QStringLiteral("NO-SUCH-PRINTER")));
+              boxText(sale::msg::receiptMissing).arg(QStringLiteral("NO-SUCH-PRINTER")));
     EXPECT_EQ(column("SELECT tradeno FROM outp"), std::vector<std::string>{"A00042"});
 }
 
@@ -863,7 +861,7 @@ TEST(DeskRaceWorker, ServesWhenReleased)
     core::ScopedScriptedMessages msgs;
     openKillWorkerStore(args);
     points::registerPointsForms();
-    counter::setReceiptSink([](const report::Document&, const QString&) { return true; });
+    sale::setReceiptSink([](const report::Document&, const QString&) { return true; });
     Counter f(nullptr, QVariantList{});
     ASSERT_TRUE(showAndActivate(f));
     std::size_t seen = 0;
@@ -882,7 +880,7 @@ TEST(DeskRaceWorker, ServesWhenReleased)
                 out << msgs->shown()[i].text;
             return out.join(u'|');
         });
-    counter::setReceiptSink({});
+    sale::setReceiptSink({});
 }
 
 TEST_P(Desk, TwoDesksSpendingACardsLastPointsStoreOneBill)

@@ -34,7 +34,7 @@ public:
         PointsFixture::SetUp();
         if (IsSkipped())
             return;
-        counter::registerKeypads();
+        input::registerKeypads();
         // M1 holds A and C, M2 holds B; X belongs to a member who is not on file, below the
         // lowest member number.
         store->conn->exec("UPDATE ctm SET ctmkname = 'VIP' WHERE ctmno = 'M1'");
@@ -353,7 +353,7 @@ TEST_P(Batch, RowDialogAndKeypad)
     EXPECT_EQ(d.pointchg->text().trimmed(), "75");
     const auto keypadAnswers = [this](const QString& digits) {
         drivers["idnoadd"] = [digits](framework::Stdforms& s) {
-            auto& k = static_cast<counter::Idnoadd&>(s);
+            auto& k = static_cast<input::Idnoadd&>(s);
             for (QChar ch : digits)
                 click(k.key(QStringLiteral("key") + ch));
             click(k.key(QStringLiteral("keyOk")));

@@ -8,7 +8,7 @@
 namespace memberpos::test {
 namespace {
 
-using counter::TaxKind;
+using sale::TaxKind;
 using text::Decimal;
 
 Decimal dec(const char* s)
@@ -171,7 +171,7 @@ TEST_P(Sale, TotalsShownAreTheTotalsStored)
     for (const TotalsCase& k : cases) {
         SCOPED_TRACE(k.name);
         set(marks::amount_decimals, std::to_string(k.amountDecimals).c_str());
-        counter::Sale& s = openSale();
+        sale::Sale& s = openSale();
         s.decimals = {0, 3, k.amountDecimals};
         s.taxKind = k.kind;
         s.setHeader("taxrate", dec(k.rate));
@@ -181,7 +181,7 @@ TEST_P(Sale, TotalsShownAreTheTotalsStored)
             s.appendDiscountLine(QStringLiteral("D"), QStringLiteral("P"),
                                  QStringLiteral("點數折抵"), dec(k.pointDiscount), Decimal(1),
                                  dec(k.pointDiscountPoints));
-        const counter::SaleTotals shown = s.applyTotals();
+        const sale::SaleTotals shown = s.applyTotals();
         EXPECT_EQ(shown.count, int(k.lines.size()) + (k.pointDiscount ? 1 : 0));
         EXPECT_EQ(shown.points, dec(k.points));
         EXPECT_EQ(shown.amount, dec(k.amount));
@@ -200,7 +200,7 @@ TEST_P(Sale, TotalsShownAreTheTotalsStored)
         EXPECT_EQ(stored("tamount"), shown.tamount);
         EXPECT_EQ(stored("addpoint"), shown.points);
         EXPECT_EQ(one("SELECT taxmark FROM outp WHERE tradeno = " + bill),
-                  std::to_string(counter::storedTaxmark(k.kind)));
+                  std::to_string(sale::storedTaxmark(k.kind)));
     }
 }
 
@@ -208,7 +208,7 @@ TEST_P(Sale, LinesAreKeyedNumberedAndRenumbered)
 {
     set(marks::cost_method, "1");
     store->conn->exec("UPDATE goods SET cost = 40, scost = 45, pgoodno = 'PG' WHERE goodno = 'G1'");
-    counter::Sale& s = openSale();
+    sale::Sale& s = openSale();
     appendGoods("G1");
     appendGoods("G2");
     appendGoods("P2");
@@ -231,7 +231,7 @@ TEST_P(Sale, LinesAreKeyedNumberedAndRenumbered)
 
 TEST_P(Sale, AStoredTicketsLinesAreCopiedAndItsKeysGoOn)
 {
-    counter::Sale& s = openSale();
+    sale::Sale& s = openSale();
     EXPECT_FALSE(s.copyTicketLines(QStringLiteral("T9"))) << "no such ticket";
     store->conn->exec("INSERT INTO outp (tradeno, imaxno) VALUES ('T1', 5)");
     store->conn->exec("INSERT INTO opitem (tradeno, pkno, line_no, goodno, tradeqty, saleprice) "
@@ -253,7 +253,7 @@ TEST_P(Sale, TheSavePreparesEachLineFromItsGoods)
     set(marks::einvoice_wizard, "1");
     set(marks::einvoice_format, "1");
     store->conn->exec("UPDATE goods SET cost = 40 WHERE goodno = 'G1'");
-    counter::Sale& s = openSale();
+    sale::Sale& s = openSale();
     s.decimals = {0, 2, 0};
     s.taxKind = TaxKind::Included;
     s.memberNo = QStringLiteral("C1");
@@ -292,24 +292,24 @@ TEST(SaleState, TaxKindsAndInputModesAreTypedNotTexts)
     };
     for (const Kind& k : {Kind{TaxKind::Added, 1, 1, "三聯"}, Kind{TaxKind::Included, 2, 2, "二聯"},
                           Kind{TaxKind::Exempt, 3, 3, "零稅"}, Kind{TaxKind::None, 2, 3, ""}}) {
-        EXPECT_EQ(counter::storedTaxmark(k.kind), k.stored) << k.text;
-        EXPECT_EQ(counter::invoiceTaxmark(k.kind), k.invoice) << k.text;
-        EXPECT_EQ(counter::taxKindText(k.kind), QString::fromUtf8(k.text));
+        EXPECT_EQ(sale::storedTaxmark(k.kind), k.stored) << k.text;
+        EXPECT_EQ(sale::invoiceTaxmark(k.kind), k.invoice) << k.text;
+        EXPECT_EQ(sale::taxKindText(k.kind), QString::fromUtf8(k.text));
         if (k.kind != TaxKind::None) {
-            EXPECT_EQ(counter::taxKindOfMark(k.stored), k.kind);
+            EXPECT_EQ(sale::taxKindOfMark(k.stored), k.kind);
         }
     }
-    EXPECT_EQ(counter::taxKindOfMark(0), TaxKind::None);
+    EXPECT_EQ(sale::taxKindOfMark(0), TaxKind::None);
     // Every mode has a caption of its own in both languages.
-    using counter::InputMode;
+    using sale::InputMode;
     const InputMode modes[] = {InputMode::CardSearch,   InputMode::NewItem,
                                InputMode::MemberSearch, InputMode::IdnoSearch,
                                InputMode::TelSearch,    InputMode::AddressSearch};
     std::set<std::string> zh, en;
     for (const InputMode m : modes) {
-        zh.insert(counter::inputModeCaption(m).zh);
-        en.insert(counter::inputModeCaption(m).en);
-        EXPECT_EQ(counter::isMemberSearch(m), m != InputMode::NewItem);
+        zh.insert(sale::inputModeCaption(m).zh);
+        en.insert(sale::inputModeCaption(m).en);
+        EXPECT_EQ(sale::isMemberSearch(m), m != InputMode::NewItem);
     }
     EXPECT_EQ(zh.size(), std::size(modes));
     EXPECT_EQ(en.size(), std::size(modes));

@@ -11,7 +11,7 @@
 namespace memberpos::test {
 namespace {
 
-using counter::SaveStep;
+using sale::SaveStep;
 using text::Decimal;
 
 class SaleSave : public SaleTest {
@@ -45,8 +45,8 @@ protected:
     // the booking, an instalment plan, a prepaid tender, one invoice number.
     void ringUp(db::Connection* on = nullptr)
     {
-        counter::Sale& s = openSale(on);
-        s.taxKind = counter::TaxKind::Included;
+        sale::Sale& s = openSale(on);
+        s.taxKind = sale::TaxKind::Included;
         s.memberNo = QStringLiteral("C1");
         appendGoods("G1", "2");
         s.setHeader("vipno", std::string("V1"));
@@ -55,17 +55,17 @@ protected:
         s.setHeader("btradeno", std::string("B1"));
         s.setHeader("prepay", Decimal(50));
         s.applyTotals();
-        counter::InstalmentPlan plan;
+        sale::InstalmentPlan plan;
         plan.instpay = {{"tradeno", std::string("I1")}, {"ctmno", std::string("C1")}};
         plan.instpitem = {{{"tradeno", std::string("I1")}, {"month", std::string("01")}},
                           {{"tradeno", std::string("I1")}, {"month", std::string("02")}}};
         s.instalments = plan;
     }
-    static counter::CheckoutDecision oneInvoice()
+    static sale::CheckoutDecision oneInvoice()
     {
-        counter::CheckoutDecision d;
+        sale::CheckoutDecision d;
         d.invoiceTakes =
-            counter::InvoiceTakes{QStringLiteral("R1"), true, 1, counter::InvoiceTakes::Rem::Keep};
+            sale::InvoiceTakes{QStringLiteral("R1"), true, 1, sale::InvoiceTakes::Rem::Keep};
         return d;
     }
 
@@ -92,10 +92,10 @@ protected:
 TEST_P(SaleSave, AFailureAtAnyStepLeavesNothingChanged)
 {
     const auto before = tables();
-    for (const SaveStep step : counter::kSaveSteps) {
-        SCOPED_TRACE(counter::saveStepName(step));
+    for (const SaveStep step : sale::kSaveSteps) {
+        SCOPED_TRACE(sale::saveStepName(step));
         ringUp();
-        counter::setSaveStepObserver([step](SaveStep at) {
+        sale::setSaveStepObserver([step](SaveStep at) {
             if (at == step)
                 throw db::DbError(db::DbError::Kind::Other, "injected");
         });
@@ -107,14 +107,13 @@ TEST_P(SaleSave, AFailureAtAnyStepLeavesNothingChanged)
         EXPECT_EQ(sale->headerText("tradeno"), QString());
         EXPECT_EQ(sale->lineText(0, "tradeno"), QString());
     }
-    counter::setSaveStepObserver({});
+    sale::setSaveStepObserver({});
     std::vector<SaveStep> ran;
-    counter::setSaveStepObserver([&](SaveStep at) { ran.push_back(at); });
+    sale::setSaveStepObserver([&](SaveStep at) { ran.push_back(at); });
     ringUp();
     const auto number = save(oneInvoice());
     ASSERT_TRUE(number) << why.toStdString();
-    EXPECT_EQ(
-        ran, std::vector<SaveStep>(std::begin(counter::kSaveSteps), std::end(counter::kSaveSteps)));
+    EXPECT_EQ(ran, std::vector<SaveStep>(std::begin(sale::kSaveSteps), std::end(sale::kSaveSteps)));
     // Each step did its work.
     EXPECT_EQ(*number, QStringLiteral("A00001"));
     EXPECT_EQ(one("SELECT recpno FROM outp"), "AB00000001");
@@ -156,7 +155,7 @@ TEST_P(SaleSave, ARefusalCarriesItsMessageOutAndTheLocksAreFreeBeforeItIsShown)
     auto other = store->open();
     db::LockManager& otherLocks = db::locksFor(*other);
     bool heldWhileSaving = false;
-    counter::setSaveStepObserver([&](SaveStep at) {
+    sale::setSaveStepObserver([&](SaveStep at) {
         if (at == SaveStep::Booking)
             heldWhileSaving = !otherLocks.tryLockFile("seqno");
     });
@@ -164,7 +163,7 @@ TEST_P(SaleSave, ARefusalCarriesItsMessageOutAndTheLocksAreFreeBeforeItIsShown)
     ringUp();
     EXPECT_FALSE(save(oneInvoice()));
     EXPECT_TRUE(heldWhileSaving) << "the bill counter is locked while the save runs";
-    EXPECT_EQ(why, QString::fromUtf8(counter::msg::bookingCheckedIn.zh));
+    EXPECT_EQ(why, QString::fromUtf8(sale::msg::bookingCheckedIn.zh));
     EXPECT_TRUE(messages->shown().empty()) << "the save itself shows nothing";
     // The refusal has left the save: both counters are free for another workstation.
     EXPECT_TRUE(otherLocks.tryLockFile("seqno"));
@@ -174,12 +173,12 @@ TEST_P(SaleSave, ARefusalCarriesItsMessageOutAndTheLocksAreFreeBeforeItIsShown)
     EXPECT_EQ(tables(), before);
 
     // A used-up roll refuses the same way, its message carried out.
-    counter::setSaveStepObserver({});
+    sale::setSaveStepObserver({});
     store->conn->exec("UPDATE rsalc SET chkmk = 0");
     store->conn->exec("UPDATE recpseq SET nowcount3 = '00000050', nowcount2 = '00000050'");
     ringUp();
     EXPECT_FALSE(save(oneInvoice()));
-    EXPECT_EQ(why, QString::fromUtf8(counter::msg::rollUsedUp.zh));
+    EXPECT_EQ(why, QString::fromUtf8(sale::msg::rollUsedUp.zh));
     EXPECT_TRUE(messages->shown().empty());
     EXPECT_TRUE(otherLocks.tryLockFile("recpseq"));
     otherLocks.unlockFile("recpseq");
@@ -206,8 +205,8 @@ TEST_P(SaleSave, ADeskServiceBillTakesOnlyItsOwnSteps)
         store->conn->exec("UPDATE vipcnast SET pointqty = 100");
         store->conn->exec("UPDATE goodpoint SET pointqty = 10");
         ringUp();
-        counter::CheckoutDecision desk;
-        desk.kind = counter::SaleKind::DeskService;
+        sale::CheckoutDecision desk;
+        desk.kind = sale::SaleKind::DeskService;
         const auto number = save(desk);
         ASSERT_TRUE(number) << why.toStdString();
         EXPECT_EQ(*number, QStringLiteral("A0000%1").arg(++bills));

@@ -139,7 +139,7 @@ TEST_P(BillNumber, ARolledBackSaveUsesNoNumber)
         << "the repair went back with the save";
     EXPECT_EQ(take(QDate(2024, 12, 3)), QStringLiteral("A00051"));
     // The preview shows the next number and writes nothing.
-    EXPECT_EQ(counter::getoutpnoPreview(*conn, QDate(2024, 12, 3)), QStringLiteral("A00052"));
+    EXPECT_EQ(sale::getoutpnoPreview(*conn, QDate(2024, 12, 3)), QStringLiteral("A00052"));
     EXPECT_EQ(rows("SELECT outseqno FROM seqno"), std::vector<std::string>{"A00051"});
 }
 
@@ -158,13 +158,13 @@ TEST_P(BillNumber, TypedNumbersAreTakenAsTheyStand)
 {
     core::setMark(marks::sale_no_mode, QStringLiteral("1"));
     EXPECT_TRUE(ledger::billCounterTable(core::markChar(marks::sale_no_mode)).isEmpty());
-    EXPECT_TRUE(counter::getoutpnoPreview(*conn, QDate(2024, 12, 3)).isEmpty());
+    EXPECT_TRUE(sale::getoutpnoPreview(*conn, QDate(2024, 12, 3)).isEmpty());
     bills({"X1"});
-    EXPECT_EQ(counter::typedBillNumberProblem(*conn, QStringLiteral("   ")),
-              counter::TypedNumberProblem::Blank);
-    EXPECT_EQ(counter::typedBillNumberProblem(*conn, QStringLiteral("X1        ")),
-              counter::TypedNumberProblem::Stored);
-    EXPECT_EQ(counter::typedBillNumberProblem(*conn, QStringLiteral("X2")), std::nullopt);
+    EXPECT_EQ(sale::typedBillNumberProblem(*conn, QStringLiteral("   ")),
+              sale::TypedNumberProblem::Blank);
+    EXPECT_EQ(sale::typedBillNumberProblem(*conn, QStringLiteral("X1        ")),
+              sale::TypedNumberProblem::Stored);
+    EXPECT_EQ(sale::typedBillNumberProblem(*conn, QStringLiteral("X2")), std::nullopt);
 }
 
 MEMBERPOS_BOTH_ENGINES(BillNumber);

@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         framework::setOpenObserver({});
-        settings::setPrinterChooser({});
+        settingsforms::setPrinterChooser({});
         store.reset();
     }
 
@@ -64,34 +64,34 @@ protected:
         });
     }
 
-    std::unique_ptr<settings::Setmark> openSetmark()
+    std::unique_ptr<settingsforms::Setmark> openSetmark()
     {
-        auto f = std::make_unique<settings::Setmark>();
+        auto f = std::make_unique<settingsforms::Setmark>();
         EXPECT_TRUE(showAndActivate(*f));
         return f;
     }
 
-    template <class W> W* control(settings::Setmark& f, const char* name)
+    template <class W> W* control(settingsforms::Setmark& f, const char* name)
     {
         auto* w = qobject_cast<W*>(f.settingControl(QString::fromLatin1(name)));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
     // Shows the page of a control and selects its option as a user does.
-    void chooseOption(settings::Setmark& f, const char* name, int option)
+    void chooseOption(settingsforms::Setmark& f, const char* name, int option)
     {
         auto* o = control<framework::Opkey>(f, name);
         showPageOf(f, o);
         click(o->button(option));
     }
-    void showPageOf(settings::Setmark& f, QWidget* w)
+    void showPageOf(settingsforms::Setmark& f, QWidget* w)
     {
         for (int i = 0; i < f.pages()->count(); ++i)
             if (f.pages()->widget(i)->isAncestorOf(w))
                 f.pages()->setCurrentIndex(i);
     }
     // Types into a box and leaves it (the focus moves on), as a user does.
-    void typeAndLeave(settings::Setmark& f, QLineEdit* box, const QString& text)
+    void typeAndLeave(settingsforms::Setmark& f, QLineEdit* box, const QString& text)
     {
         showPageOf(f, box);
         typeInto(box, text);

@@ -61,9 +61,9 @@
 
 using namespace memberpos;
 using namespace memberpos::test;
-using settings::Advmark;
-using settings::advmarkControls;
-using settings::Kind;
+using settingsforms::Advmark;
+using settingsforms::advmarkControls;
+using settingsforms::Kind;
 
 namespace {
 
@@ -147,9 +147,9 @@ class AdvmarkForm : public AdvmarkTest {};
 // their rule.
 TEST(AdvmarkTable, RunsCoverTheSetsAndControlsFillTheirRuns)
 {
-    for (const settings::SetExtent& e : settings::advmarkSets()) {
+    for (const settingsforms::SetExtent& e : settingsforms::advmarkSets()) {
         std::vector<int> tabOf(size_t(e.end + 1), 0);
-        for (const settings::MarkRun& r : settings::advmarkRuns()) {
+        for (const settingsforms::MarkRun& r : settingsforms::advmarkRuns()) {
             if (r.set != e.set)
                 continue;
             for (int p = r.first; p <= r.last; ++p) {
@@ -174,22 +174,22 @@ TEST(AdvmarkTable, RunsCoverTheSetsAndControlsFillTheirRuns)
         }
         for (int p = 1; p <= e.end; ++p) {
             EXPECT_NE(tabOf[size_t(p)], 0) << e.set << "/" << p << " in no run";
-            if (settings::advmarkTabBuilt(tabOf[size_t(p)])) {
+            if (settingsforms::advmarkTabBuilt(tabOf[size_t(p)])) {
                 EXPECT_EQ(cover[size_t(p)], 1) << e.set << "/" << p;
             }
         }
     }
     for (int n = 1; n <= 8; ++n) {
         const auto* shown =
-            settings::findAdvmarkControl(QStringLiteral("point_item%1_shown").arg(n));
+            settingsforms::findAdvmarkControl(QStringLiteral("point_item%1_shown").arg(n));
         const auto* good =
-            settings::findAdvmarkControl(QStringLiteral("point_item%1_goodno").arg(n));
+            settingsforms::findAdvmarkControl(QStringLiteral("point_item%1_goodno").arg(n));
         ASSERT_TRUE(shown && good);
         EXPECT_EQ(shown->at.pos, 111 + n);
         EXPECT_EQ(good->at.pos, 100 + 20 * n);
         EXPECT_EQ(good->at.len, 20);
     }
-    EXPECT_EQ(settings::advmarkTabCaptions().size(), 24);
+    EXPECT_EQ(settingsforms::advmarkTabCaptions().size(), 24);
 }
 
 // Every control of the table stands once on the form, on its own tab: a numbering row's
@@ -236,7 +236,8 @@ TEST_P(AdvmarkForm, FixtureThroughOkComesBackAsTheConventionsSay)
             core::setMark(c.at, QStringLiteral("3"));
             break;
         case Kind::Text:
-            core::setMark(c.at, settings::textToStored(QStringLiteral("中%1").arg(n), c.at.len));
+            core::setMark(c.at,
+                          settingsforms::textToStored(QStringLiteral("中%1").arg(n), c.at.len));
             break;
         case Kind::TypedText:
             core::setMark(c.at, QStringLiteral(" %1").arg(n).left(c.at.len));
@@ -245,8 +246,9 @@ TEST_P(AdvmarkForm, FixtureThroughOkComesBackAsTheConventionsSay)
             core::setMark(c.at, QStringLiteral("11"));
             break;
         case Kind::Secret:
-            core::setMark(c.at, c.secret == settings::SecretKind::QrKey ? QString(c.at.len, u'0')
-                                                                        : QString(c.at.len, u'*'));
+            core::setMark(c.at, c.secret == settingsforms::SecretKind::QrKey
+                                    ? QString(c.at.len, u'0')
+                                    : QString(c.at.len, u'*'));
             break;
         default:
             break;
@@ -348,7 +350,7 @@ TEST_P(AdvmarkForm, NeverSavedSetsShowNoFillAndWriteItBack)
     for (QLineEdit* box : f->findChildren<QLineEdit*>()) {
         const QString t = box->text();
         if (t.size() > 1 && t.count(u'0') == t.size() &&
-            settings::boxValueOf(box->objectName()) != settings::BoxValue::Head)
+            settingsforms::boxValueOf(box->objectName()) != settingsforms::BoxValue::Head)
             ADD_FAILURE() << box->objectName().toStdString() << " shows " << t.toStdString();
     }
     EXPECT_EQ(control<QComboBox>(*f, "topup_import_format")->currentText(), QString());
@@ -633,7 +635,7 @@ TEST_P(AdvmarkForm, PointsDeskAndEinvoiceButtons)
     core::setMark(core::marks::point_receipt_port, QStringLiteral(" 3"));
     QString answer = QStringLiteral("Receipt-Printer");
     const auto previous =
-        settings::setPrinterChooser([&](QWidget*, const QString&) { return answer; });
+        settingsforms::setPrinterChooser([&](QWidget*, const QString&) { return answer; });
     auto f = open();
     auto* printer = control<QLineEdit>(*f, "point_receipt_printer");
     auto* port = control<QComboBox>(*f, "point_receipt_port");
@@ -670,7 +672,7 @@ TEST_P(AdvmarkForm, PointsDeskAndEinvoiceButtons)
     click(f->okPicture());
     EXPECT_EQ(core::mark(core::marks::point_receipt_printer), printer->text().leftJustified(40));
     EXPECT_EQ(core::mark(core::marks::point_receipt_port), QStringLiteral(" 0"));
-    settings::setPrinterChooser(previous);
+    settingsforms::setPrinterChooser(previous);
 }
 
 // The six current-number boxes (tabs 6, 16, 18, 19, 20, 22) write their own field of
@@ -938,7 +940,7 @@ TEST_P(AdvmarkForm, PrepaidPrinterAndItsLayout)
     const auto before = strings();
     QString answer = QStringLiteral("Prepaid-Printer");
     const auto previous =
-        settings::setPrinterChooser([&](QWidget*, const QString&) { return answer; });
+        settingsforms::setPrinterChooser([&](QWidget*, const QString&) { return answer; });
     Editor editor;
     auto f = open();
     auto* printer = control<QLineEdit>(*f, "prepaid_receipt_printer");
@@ -968,7 +970,7 @@ TEST_P(AdvmarkForm, PrepaidPrinterAndItsLayout)
     layout.close();
     click(f->cancelPicture());
     EXPECT_EQ(strings(), before);
-    settings::setPrinterChooser(previous);
+    settingsforms::setPrinterChooser(previous);
 }
 
 // ------------------------------------------------------------------ the card-class picker

@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         framework::setOpenObserver({});
-        settings::setPrinterChooser({});
+        settingsforms::setPrinterChooser({});
     }
     void write(const QString& relative, const QByteArray& text)
     {
@@ -69,15 +69,15 @@ protected:
 TEST_F(ChoosersTest, PrinterChoiceGoesThroughTheInstalledChooser)
 {
     QString asked;
-    settings::setPrinterChooser([&asked](QWidget*, const QString& current) {
+    settingsforms::setPrinterChooser([&asked](QWidget*, const QString& current) {
         asked = current;
         return QStringLiteral("Front_Desk");
     });
-    EXPECT_EQ(settings::choosePrinter(nullptr, QStringLiteral("Old")),
+    EXPECT_EQ(settingsforms::choosePrinter(nullptr, QStringLiteral("Old")),
               QStringLiteral("Front_Desk"));
     EXPECT_EQ(asked, QStringLiteral("Old"));
     // the chooser replaced is handed back
-    EXPECT_TRUE(bool(settings::setPrinterChooser({})));
+    EXPECT_TRUE(bool(settingsforms::setPrinterChooser({})));
 }
 
 // The shop's copy of a layout opens as it is; a shipped layout the folder lacks is copied
@@ -103,7 +103,7 @@ TEST_F(ChoosersTest, LayoutEditorOpensTheShopsCopyOrTheShippedOneOrNamesTheFile)
             write(file, c.shopCopy);
         edited.clear();
         const std::size_t seen = msgs->shown().size();
-        EXPECT_EQ(settings::editLayout(nullptr, QString::fromLatin1(c.name)), c.opens);
+        EXPECT_EQ(settingsforms::editLayout(nullptr, QString::fromLatin1(c.name)), c.opens);
         if (c.opens) {
             EXPECT_EQ(edited, std::vector<QString>{file});
             EXPECT_TRUE(texts(seen).empty());
@@ -143,8 +143,8 @@ TEST_F(ChoosersTest, ProgramEditorFindsTheFileTheRunTakesAndCompilesIt)
         SCOPED_TRACE(c.name);
         edited.clear();
         const std::size_t seen = msgs->shown().size();
-        EXPECT_TRUE(settings::editProgram(nullptr, QString::fromLatin1(c.name),
-                                          input::msg::exportProgramMissing));
+        EXPECT_TRUE(settingsforms::editProgram(nullptr, QString::fromLatin1(c.name),
+                                               input::msg::exportProgramMissing));
         EXPECT_EQ(edited, c.edited);
         const auto shown = texts(seen);
         ASSERT_EQ(shown.size(), std::size_t(1 + c.messages));
@@ -156,8 +156,8 @@ TEST_F(ChoosersTest, ProgramEditorFindsTheFileTheRunTakesAndCompilesIt)
     }
     edited.clear();
     const std::size_t seen = msgs->shown().size();
-    EXPECT_FALSE(settings::editProgram(nullptr, QStringLiteral("rptset5"),
-                                       input::msg::startupProgramMissing));
+    EXPECT_FALSE(settingsforms::editProgram(nullptr, QStringLiteral("rptset5"),
+                                            input::msg::startupProgramMissing));
     EXPECT_TRUE(edited.empty());
     EXPECT_EQ(texts(seen),
               std::vector<QString>{QStringLiteral("欄位名稱調整檔(prg/rptset5.js),不存在")});
@@ -165,8 +165,8 @@ TEST_F(ChoosersTest, ProgramEditorFindsTheFileTheRunTakesAndCompilesIt)
     // A shipped program the folder lacks (the standard receipt) is installed and opened,
     // and it compiles.
     const std::size_t before = msgs->shown().size();
-    EXPECT_TRUE(settings::editProgram(nullptr, QStringLiteral("rptset4"),
-                                      input::msg::startupProgramMissing));
+    EXPECT_TRUE(settingsforms::editProgram(nullptr, QStringLiteral("rptset4"),
+                                           input::msg::startupProgramMissing));
     EXPECT_EQ(edited, std::vector<QString>{QStringLiteral("prg/rptset4.js")});
     EXPECT_EQ(texts(before), std::vector<QString>{prompt});
     EXPECT_TRUE(QFile::exists(work.file(QStringLiteral("prg/rptset4.js"))));

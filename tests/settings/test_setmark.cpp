@@ -37,9 +37,9 @@
 
 using namespace memberpos;
 using namespace memberpos::test;
-using settings::ControlKind;
-using settings::setmarkBlocks;
-using settings::setmarkControls;
+using settingsforms::ControlKind;
+using settingsforms::setmarkBlocks;
+using settingsforms::setmarkControls;
 
 namespace {
 
@@ -63,7 +63,7 @@ void fillFixture()
         *core::markString(QChar(s)) = v;
     }
     int n = 0;
-    for (const settings::SettingControl& c : setmarkControls()) {
+    for (const settingsforms::SettingControl& c : setmarkControls()) {
         ++n;
         switch (c.kind) {
         case ControlKind::Option:
@@ -76,10 +76,11 @@ void fillFixture()
             core::setMark(c.at, QStringLiteral("1"));
             break;
         case ControlKind::Text:
-            core::setMark(c.at, settings::textToStored(QStringLiteral("中T%1").arg(n), c.at.len));
+            core::setMark(c.at,
+                          settingsforms::textToStored(QStringLiteral("中T%1").arg(n), c.at.len));
             break;
         case ControlKind::Port:
-            core::setMark(c.at, settings::portToStored(n % 13));
+            core::setMark(c.at, settingsforms::portToStored(n % 13));
             break;
         case ControlKind::Global:
         case ControlKind::Store:
@@ -94,8 +95,8 @@ void fillFixture()
 // control lies outside its page's blocks; every page has its controls.
 TEST(SetmarkTable, ControlsCoverEachBlockOnceWithoutGap)
 {
-    for (const settings::SettingsBlock& b : setmarkBlocks()) {
-        if (!settings::pageBuilt(b.page))
+    for (const settingsforms::SettingsBlock& b : setmarkBlocks()) {
+        if (!settingsforms::pageBuilt(b.page))
             continue;
         std::vector<int> cover(size_t(b.last - b.first + 1), 0);
         for (const auto& c : setmarkControls()) {
@@ -112,7 +113,7 @@ TEST(SetmarkTable, ControlsCoverEachBlockOnceWithoutGap)
         if (c.kind == ControlKind::Global || c.kind == ControlKind::Store)
             continue;
         bool inside = false;
-        for (const settings::SettingsBlock& b : setmarkBlocks())
+        for (const settingsforms::SettingsBlock& b : setmarkBlocks())
             inside |= b.set == c.at.set && b.page == c.page && c.at.pos >= b.first &&
                       c.at.pos + c.at.len - 1 <= b.last;
         EXPECT_TRUE(inside) << c.name.toStdString() << " lies outside its page's blocks";
@@ -123,7 +124,7 @@ TEST(SetmarkTable, ControlsCoverEachBlockOnceWithoutGap)
         EXPECT_TRUE(named) << c.name.toStdString();
     }
     for (int page = 1; page <= 6; ++page)
-        EXPECT_TRUE(settings::pageBuilt(page)) << page;
+        EXPECT_TRUE(settingsforms::pageBuilt(page)) << page;
 }
 
 class SetmarkForm : public SetmarkTest {};
@@ -209,8 +210,8 @@ TEST_P(SetmarkForm, AFreshStoreShowsNoFillAsAValue)
         *core::markString(QChar(s)) = core::normaliseMarkString(QChar(s), QString());
     // What each text box's setting held: OK leaves it as it was.
     std::vector<std::pair<QString, QString>> before;
-    for (const settings::SettingControl& c : settings::setmarkControls())
-        if (c.kind == settings::ControlKind::Text)
+    for (const settingsforms::SettingControl& c : settingsforms::setmarkControls())
+        if (c.kind == settingsforms::ControlKind::Text)
             before.emplace_back(c.name, core::mark(c.at));
     {
         auto f = openSetmark();
@@ -237,13 +238,13 @@ TEST_P(SetmarkForm, AFreshStoreShowsNoFillAsAValue)
         for (QLineEdit* box : f->findChildren<QLineEdit*>()) {
             const QString t = box->text();
             if (t.size() > 1 && t.count(u'0') == t.size() &&
-                settings::boxValueOf(box->objectName()) != settings::BoxValue::Head)
+                settingsforms::boxValueOf(box->objectName()) != settingsforms::BoxValue::Head)
                 ADD_FAILURE() << box->objectName().toStdString() << " shows " << t.toStdString();
         }
         click(f->okPicture());
     }
     for (const auto& [name, text] : before) {
-        for (const settings::SettingControl& c : settings::setmarkControls()) {
+        for (const settingsforms::SettingControl& c : settingsforms::setmarkControls()) {
             if (c.name == name) {
                 EXPECT_EQ(core::mark(c.at).toStdString(), text.toStdString()) << name.toStdString();
             }
@@ -473,7 +474,7 @@ TEST_P(SetmarkForm, PagesArrowsAndScreenshots)
     QStringList tabs;
     for (int i = 0; i < f->pages()->count(); ++i)
         tabs << f->pages()->tabText(i);
-    EXPECT_EQ(tabs, settings::setmarkPageCaptions());
+    EXPECT_EQ(tabs, settingsforms::setmarkPageCaptions());
     click(f->leftPicture());
     EXPECT_EQ(f->pages()->currentIndex(), 5);
     click(f->rightPicture());
@@ -499,7 +500,7 @@ TEST_P(SetmarkForm, PrintingPageHasTheGridOfFieldLengths)
     core::setMark(core::marks::label_code_len, QStringLiteral("00"));
     const QString before = core::getnmark(u'3', 27, 8);
     auto f = openSetmark();
-    QWidget* page = f->pages()->widget(settings::kPrintingPage - 1);
+    QWidget* page = f->pages()->widget(settingsforms::kPrintingPage - 1);
     auto* frame = page->findChild<QFrame*>(QStringLiteral("label_lengths"));
     ASSERT_NE(frame, nullptr);
     auto* lengths = qobject_cast<QGridLayout*>(frame->layout());
@@ -528,7 +529,7 @@ TEST_P(SetmarkForm, PrintingPageHasTheGridOfFieldLengths)
         {"label_code_len", "會員代號或卡號", "最長可設40個字元,至少10個字元", " 3",
          m::label_code_len, "3 "},
     };
-    f->pages()->setCurrentIndex(settings::kPrintingPage - 1);
+    f->pages()->setCurrentIndex(settingsforms::kPrintingPage - 1);
     for (int r = 0; r < int(std::size(rows)); ++r) {
         SCOPED_TRACE(rows[r].box);
         EXPECT_EQ(textAt(r + 1, 0), QString::fromUtf8(rows[r].field));
@@ -567,7 +568,7 @@ TEST_P(SetmarkForm, PrintingPageHasTheGridOfFieldLengths)
     for (const bool english : {false, true}) {
         core::setMark(core::marks::english_ui, english ? QStringLiteral("!") : QStringLiteral(" "));
         auto shown = openSetmark();
-        shown->pages()->setCurrentIndex(settings::kPrintingPage - 1);
+        shown->pages()->setCurrentIndex(settingsforms::kPrintingPage - 1);
         EXPECT_EQ(framework::takeShots(shown.get(),
                                        english ? "setmark-printing-en" : "setmark-printing-zh"),
                   3);
@@ -658,7 +659,7 @@ TEST_P(SetmarkForm, VoucherLayoutSwitchHasItsOwnPosition)
     core::setMark(m::inv_lines_per_page, QStringLiteral("12"));
     core::setMark(m::voucher_user_layout, QStringLiteral("0"));
     auto f = openSetmark();
-    f->pages()->setCurrentIndex(settings::kDevicesPage2 - 1);
+    f->pages()->setCurrentIndex(settingsforms::kDevicesPage2 - 1);
     auto* box = control<QCheckBox>(*f, "voucher_user_layout");
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isChecked());

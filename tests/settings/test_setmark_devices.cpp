@@ -44,7 +44,7 @@ protected:
                 QDir(core::workDir()).relativeFilePath(static_cast<input::Fileeditor&>(f).path()));
         });
     }
-    QAbstractButton* button(settings::Setmark& f, const char* name)
+    QAbstractButton* button(settingsforms::Setmark& f, const char* name)
     {
         auto* b = f.findChild<QAbstractButton*>(QString::fromLatin1(name));
         EXPECT_NE(b, nullptr) << name;
@@ -53,7 +53,7 @@ protected:
         return b;
     }
     // Chooses a port in a port list as a user does: types its number over the list's text.
-    void choosePort(settings::Setmark& f, const char* name, int port)
+    void choosePort(settingsforms::Setmark& f, const char* name, int port)
     {
         auto* list = control<QComboBox>(f, name);
         showPageOf(f, list);
@@ -147,7 +147,7 @@ TEST_P(SetmarkDevices, PrinterButtonsFillTheirBoxAndClearAReceiptsPort)
             core::setMark(r.portAt, QStringLiteral(" 4"));
         QString askedWith;
         QString answer = QStringLiteral("Kitchen_Laser");
-        settings::setPrinterChooser([&](QWidget*, const QString& current) {
+        settingsforms::setPrinterChooser([&](QWidget*, const QString& current) {
             askedWith = current;
             return answer;
         });

@@ -27,14 +27,14 @@ protected:
     {
         resetSettings(work.path());
         auto& g = core::globals();
-        for (const settings::HeaderField& f : settings::headerFields())
+        for (const settingsforms::HeaderField& f : settingsforms::headerFields())
             g.*f.member = QString();
         g._xtitle = QStringLiteral("舊公司");
         g._xtel = QStringLiteral("02-1234");
     }
-    std::unique_ptr<settings::Settitle> open()
+    std::unique_ptr<settingsforms::Settitle> open()
     {
-        auto f = std::make_unique<settings::Settitle>();
+        auto f = std::make_unique<settingsforms::Settitle>();
         EXPECT_TRUE(showAndActivate(*f));
         return f;
     }
@@ -60,7 +60,7 @@ TEST_F(SettitleTest, OkStoresTheNineGlobalsPaddedToTheirWidths)
     const auto& g = core::globals();
     EXPECT_EQ(g._xtitle, QStringLiteral("  新公司").leftJustified(60 - 3, u' '));
     EXPECT_EQ(g._xtel.trimmed(), QStringLiteral("02-1234"));
-    for (const settings::HeaderField& h : settings::headerFields())
+    for (const settingsforms::HeaderField& h : settingsforms::headerFields())
         EXPECT_EQ(bytes(g.*h.member), std::size_t(h.width)) << h.name.toStdString();
     // and in the file
     core::globals()._xtitle.clear();

@@ -41,15 +41,15 @@ protected:
         auto& g = core::globals();
         g._xnowuser = QStringLiteral("U01");
         g._xtoday = QDate(2024, 5, 20);
-        counter::setCounterClock([] { return QDateTime(QDate(2024, 5, 20), QTime(12, 0)); });
+        sale::setCounterClock([] { return QDateTime(QDate(2024, 5, 20), QTime(12, 0)); });
         set(marks::sale_no_mode, "0");
         set(marks::sale_no_prefix, "A");
     }
     void TearDown() override
     {
-        counter::setSaveStepObserver({});
+        sale::setSaveStepObserver({});
         closeSale();
-        counter::setCounterClock({});
+        sale::setCounterClock({});
         store.reset();
     }
 
@@ -57,7 +57,7 @@ protected:
     void addGoods(const GoodsItem& item) { test::addGoods(*store->conn, item); }
 
     // A new open sale on `connection` (the store's own when none).
-    counter::Sale& openSale(db::Connection* connection = nullptr)
+    sale::Sale& openSale(db::Connection* connection = nullptr)
     {
         closeSale();
         session = std::make_unique<db::Session>(connection ? *connection : *store->conn);
@@ -68,7 +68,7 @@ protected:
         h.append();
         l.requery();
         s.requery();
-        sale = std::make_unique<counter::Sale>(h, l, s);
+        sale = std::make_unique<sale::Sale>(h, l, s);
         sale->setHeader("salesno", std::string("U01"));
         sale->setHeader("taxrate", text::Decimal(5));
         sale->setBillDate(QDate(2024, 5, 20));
@@ -93,7 +93,7 @@ protected:
 
     // The counter's save of the open sale; its number, or nullopt when it was refused or
     // failed (`why` then holds the refusal's message or the store's reason).
-    std::optional<QString> save(const counter::CheckoutDecision& decision = {})
+    std::optional<QString> save(const sale::CheckoutDecision& decision = {})
     {
         std::map<QString, std::optional<masters::GoodsRow>> goods;
         db::Connection& c = sale->header().connection();
@@ -114,12 +114,12 @@ protected:
                     return it->second;
                 });
             database::ensureSysTables(c);
-            const counter::SaleLocks locks(c, decision);
+            const sale::SaleLocks locks(c, decision);
             db::SaveTransaction tx(c);
-            const QString number = counter::saveSale(tx, *sale, decision, locks);
+            const QString number = sale::saveSale(tx, *sale, decision, locks);
             tx.commit();
             return number;
-        } catch (const counter::SaleRefused& e) {
+        } catch (const sale::SaleRefused& e) {
             why = e.message ? QString::fromUtf8(e.message->zh) : QStringLiteral("refused");
         } catch (const std::exception& e) {
             why = QString::fromUtf8(e.what());
@@ -138,7 +138,7 @@ protected:
     std::unique_ptr<TestStore> store;
     core::ScopedScriptedMessages messages;
     std::unique_ptr<db::Session> session;
-    std::unique_ptr<counter::Sale> sale;
+    std::unique_ptr<sale::Sale> sale;
     QString why;
 };
 

@@ -88,7 +88,7 @@ MEMBERPOS_BOTH_ENGINES(SetdbCode);
 
 TEST(KvtoolHelpers, OperatingSystemRules)
 {
-    using platform::ProductType;
+    using system::ProductType;
     struct Case {
         const char* version;
         ProductType product;
@@ -117,13 +117,13 @@ TEST(KvtoolHelpers, OperatingSystemRules)
                   QString::fromLatin1(c.name))
             << c.version;
 
-    platform::OsFacts win7{QStringLiteral("Windows 6.01"), ProductType::Workstation, true, true};
+    system::OsFacts win7{QStringLiteral("Windows 6.01"), ProductType::Workstation, true, true};
     EXPECT_EQ(sync::getOS(win7), QStringLiteral("WIN7 (64-bit)"));
-    platform::OsFacts server{QStringLiteral("Windows 6.01"), ProductType::Server, true, true};
+    system::OsFacts server{QStringLiteral("Windows 6.01"), ProductType::Server, true, true};
     EXPECT_EQ(sync::getOS(server), QStringLiteral("WIN2008R2 (64-bit)"));
-    platform::OsFacts old{QStringLiteral("Windows 5.01"), ProductType::Workstation, false, true};
+    system::OsFacts old{QStringLiteral("Windows 5.01"), ProductType::Workstation, false, true};
     EXPECT_EQ(sync::getOS(old), QStringLiteral("WINXP (32-bit)"));
-    EXPECT_EQ(sync::getOS(platform::OsFacts{{}, ProductType::Unknown, true, false}),
+    EXPECT_EQ(sync::getOS(system::OsFacts{{}, ProductType::Unknown, true, false}),
               QStringLiteral("(Unknown)"));
     EXPECT_TRUE(sync::getOS().startsWith(QStringLiteral("(Unknown) ("))) << "no rule holds here";
 }
@@ -156,7 +156,7 @@ TEST(KvtoolHelpers, SqlServerListAndErrorDisplay)
     EXPECT_EQ(servers, QStringList{QString()}) << "no driver here browses: one empty element";
     EXPECT_EQ(messages->last().kind, core::MessageKind::WaitNoWait);
 
-    const QString computer = platform::computerName();
+    const QString computer = system::computerName();
     const auto browse = [&computer](const QStringList& strings) {
         EXPECT_EQ(strings, (QStringList{QStringLiteral("DRIVER={SQL Native Client};"),
                                         QStringLiteral("DRIVER={SQL Server};")}));

@@ -764,7 +764,7 @@ TEST_P(Thobj, MarkedGoodsOpenThePriceKeypadAndThePhotoShowsTheGoodsPicture)
     goods("M2G", "無圖", "50", {{"photopath", std::string("pic/none.png")}});
     tiles::tileHostValues().npshowipicx = 1;
     drivers[QStringLiteral("idnoadd")] = [](framework::Stdforms& f) {
-        auto& pad = static_cast<counter::Idnoadd&>(f);
+        auto& pad = static_cast<input::Idnoadd&>(f);
         pad.box()->clear();
         for (const char* k : {"key8", "key8", "keyOk"})
             QTest::mouseClick(pad.key(QString::fromLatin1(k)), Qt::LeftButton);

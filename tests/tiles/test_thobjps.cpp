@@ -206,7 +206,7 @@ TEST_P(Thobjps, PricesLevelsTaxesAndRatesByTheTilesSwitches)
         chooseClass(host, TileClass::Scale);
         touch(host, 1);
         touch(host, 2);
-        counter::Sale& sale = host.sale();
+        sale::Sale& sale = host.sale();
         EXPECT_EQ(sale.headerNumber("taxamount").toString(), "1200");
         EXPECT_EQ(sale.headerNumber("taxamount0").toString(), "200");
         EXPECT_EQ(box(host, "getkey7"), QStringLiteral("50"));
@@ -361,9 +361,9 @@ TEST_P(Thobjps, TheKeypadOpensByEachClasssSwitches)
         int quantity = 0, price = 0;
         // The counter's keypads share one form set: each answers 取消 here.
         drivers[QStringLiteral("idnoadd")] = [&](framework::Stdforms& f) {
-            auto* pad = qobject_cast<counter::Idnoadd*>(&f);
+            auto* pad = qobject_cast<input::Idnoadd*>(&f);
             ASSERT_NE(pad, nullptr);
-            ++(pad->member() == counter::KeypadMember::Qtyadd ? quantity : price);
+            ++(pad->member() == input::KeypadMember::Qtyadd ? quantity : price);
             QTest::mouseClick(pad->key(QStringLiteral("keyCancel")), Qt::LeftButton);
         };
         withHost([&](tiles::Tilehost& host) {

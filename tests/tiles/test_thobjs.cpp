@@ -185,8 +185,8 @@ TEST_P(Thobjs, BreaksComponentsAndTheAddOnComeFromTheServer)
 TEST_P(Thobjs, TheCountersKeypadKeepsTheLineAmountTheSaleIsSummedFrom)
 {
     drivers[QStringLiteral("idnoadd")] = [](framework::Stdforms& f) {
-        auto& pad = static_cast<counter::Idnoadd&>(f);
-        if (pad.member() == counter::KeypadMember::Qtyadd) {
+        auto& pad = static_cast<input::Idnoadd&>(f);
+        if (pad.member() == input::KeypadMember::Qtyadd) {
             QTest::mouseClick(pad.key(QStringLiteral("key3")), Qt::LeftButton);
             QTest::mouseClick(pad.key(QStringLiteral("keyOk")), Qt::LeftButton);
         } else {

@@ -332,9 +332,9 @@ TEST_P(Tilehost, TheGridShowsTheSaleAfterEveryChange)
     addItem({.goodno = "U2", .goodname = "包廂60分", .listprice = "200", .tunitqty = "60"});
     // The keypads answer 3 for the quantity and 50 for the price.
     drivers[QStringLiteral("idnoadd")] = [](framework::Stdforms& f) {
-        auto* pad = qobject_cast<counter::Idnoadd*>(&f);
+        auto* pad = qobject_cast<input::Idnoadd*>(&f);
         ASSERT_NE(pad, nullptr);
-        const QStringList keys = pad->member() == counter::KeypadMember::Qtyadd
+        const QStringList keys = pad->member() == input::KeypadMember::Qtyadd
                                      ? QStringList{QStringLiteral("key3")}
                                      : QStringList{QStringLiteral("key5"), QStringLiteral("key0")};
         for (const QString& k : keys + QStringList{QStringLiteral("keyOk")})

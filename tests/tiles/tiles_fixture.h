@@ -67,7 +67,7 @@ protected:
         store = std::make_unique<TestStore>(GetParam(), "tl");
         store->start({database::stDatabase(), database::mpDatabase()});
         tiles::registerTilesForms();
-        counter::registerKeypads();
+        input::registerKeypads();
         tiles::resetTileSettings();
         set(core::marks::qty_decimals, "2");
         set(core::marks::price_decimals, "2");

@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-namespace memberpos::platform {
+namespace memberpos::system {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::unique_ptr<FaxService> makeSendfaxService(const QString& program)
     return std::make_unique<SendfaxService>(file.absoluteFilePath());
 }
 
-} // namespace memberpos::platform
+} // namespace memberpos::system

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-namespace memberpos::platform {
+namespace memberpos::system {
 
 struct FaxRecipient {
     QString name;
@@ -34,4 +34,4 @@ public:
 // executable file.
 std::unique_ptr<FaxService> makeSendfaxService(const QString& program);
 
-} // namespace memberpos::platform
+} // namespace memberpos::system

@@ -8,7 +8,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
-namespace memberpos::platform {
+namespace memberpos::system {
 
 OsFacts osFacts()
 {
@@ -128,4 +128,4 @@ QStringList browseSqlServers(const QStringList& browseStrings)
     return out;
 }
 
-} // namespace memberpos::platform
+} // namespace memberpos::system

@@ -7,7 +7,7 @@
 
 #include <map>
 
-namespace memberpos::platform {
+namespace memberpos::system {
 
 enum class ProductType { Unknown = 0, Workstation = 1, DomainController = 2, Server = 3 };
 
@@ -38,4 +38,4 @@ QString computerName();
 // that is missing or cannot browse adds nothing; nothing is reported.
 QStringList browseSqlServers(const QStringList& browseStrings);
 
-} // namespace memberpos::platform
+} // namespace memberpos::system

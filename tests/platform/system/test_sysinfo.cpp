@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace memberpos::platform;
+using namespace memberpos::system;
 
 namespace {
 

@@ -171,9 +171,40 @@ void Lookoutinstpay::page(int direction)
     moveTo(std::max(0, grid->currentRow()) + direction * visible);
 }
 
+void Lookoutinstpay::setMarking(bool on)
+{
+    for (int r = 0; r < grid->rowCount(); ++r)
+        selectButton(r)->setEnabled(on);
+}
+
+void Lookoutinstpay::settled(const QStringList& elsewhere)
+{
+    if (elsewhere.isEmpty())
+        core::msgbox(core::text(msg::settleDone));
+    else
+        core::msgbox(core::text(msg::settleDoneExcept).arg(elsewhere.join(u'\n')));
+    accept();
+}
+
 void Lookoutinstpay::confirm()
 {
     db::Connection& c = session().connection();
+    // A confirm before whose commit answer was lost: the store says first whether it holds
+    // that settlement. Stored, it is told as that confirm would have told it, and nothing
+    // is written again (its periods would now look settled elsewhere).
+    if (unconfirmed_) {
+        try {
+            const bool stored = ledger::saveStored(c, unconfirmed_->token);
+            const QStringList before = unconfirmed_->elsewhere;
+            unconfirmed_.reset();
+            if (stored)
+                return settled(before);
+        } catch (const ledger::SaveUnconfirmed& e) {
+            core::msgbox(QString::fromUtf8(e.what()));
+            return;
+        }
+        setMarking(true);
+    }
     const std::string today = core::globals()._xtoday.toString(Qt::ISODate).toStdString();
     QStringList elsewhere;
     try {
@@ -192,15 +223,18 @@ void Lookoutinstpay::confirm()
         }
         // A commit whose answer was lost is looked up before the settlement is called failed.
         ledger::commitChecked(c, t);
+    } catch (const ledger::SaveUnconfirmed& e) {
+        // Whether the periods are settled is not known yet: the window stays with its
+        // marks as they were saved, and the next confirm asks the store first.
+        unconfirmed_ = Unconfirmed{e.token, elsewhere};
+        setMarking(false);
+        core::msgbox(QString::fromUtf8(e.what()));
+        return;
     } catch (const std::exception& e) {
         core::msgbox(core::text(msg::settleFailed).arg(framework::errorMessage(e)));
         return;
     }
-    if (elsewhere.isEmpty())
-        core::msgbox(core::text(msg::settleDone));
-    else
-        core::msgbox(core::text(msg::settleDoneExcept).arg(elsewhere.join(u'\n')));
-    accept();
+    settled(elsewhere);
 }
 
 void registerLookoutinstpay()

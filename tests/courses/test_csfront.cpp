@@ -7,8 +7,10 @@
 #include "courses/messages.h"
 #include "courses/settings_positions.h"
 #include "framework/screenshots.h"
+#include "ledger/savecheck.h"
 #include "sale/sale_save.h"
 #include "support/balance_race.h"
+#include "support/failing_connection.h"
 #include "support/forms.h"
 
 #include <QLineEdit>
@@ -168,6 +170,51 @@ TEST_P(CounterCourses, AFailedSaveIsToldAndTheWindowCloses)
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(one("SELECT count(*) FROM outp"), "0");
     EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), "100");
+}
+
+// A check-in whose commit answer was lost while the store was gone cannot say whether the
+// bill is stored: the window says so and stays. Once the store is back its next OK asks
+// the store first: a bill it holds is told done and nothing is saved again; a bill it
+// does not hold is saved then, once.
+TEST_P(CounterCourses, ACheckInWhoseCommitAnswerWasLostIsLookedUpByTheNextOk)
+{
+    auto failing = std::make_unique<FailingConnection>(store->open());
+    FailingConnection* c = failing.get();
+    db::setDefaultConnection(std::move(failing));
+    store->conn = c;
+    database::ensureSysTables(*c); // the commit armed below is the bill's
+    ledger::setCommitLookupWait(std::chrono::milliseconds(0));
+    const QString unknown = core::shownText(QString::fromUtf8(ledger::SaveUnconfirmed({}).what()));
+    struct Case {
+        FailingConnection::LostCommit lost;
+        Strings bills;
+        const char* points;
+    };
+    const Case cases[] = {{FailingConnection::LostCommit::Stored, {"A00001"}, "95"},
+                          {FailingConnection::LostCommit::NotStored, {"A00001", "A00002"}, "90"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.lost));
+        auto f = open();
+        search(*f, QStringLiteral("2024-05-06"), QStringLiteral("A"));
+        shownTexts();
+        c->loseCommit = k.lost;
+        c->goneAfterLostCommit = true;
+        click(f->okButton);
+        EXPECT_EQ(shownTexts().join(u'/').toStdString(), unknown.toStdString());
+        EXPECT_TRUE(f->isVisible());
+
+        c->goneAfterLostCommit = false;
+        c->failReads = false;
+        click(f->okButton);
+        EXPECT_EQ(shownTexts(), QStringList{boxText(cmsg::courseDone)});
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(store->column("SELECT tradeno FROM outp ORDER BY tradeno"), k.bills)
+            << "each bill once";
+        EXPECT_EQ(one("SELECT count(*) FROM opitem"), std::to_string(k.bills.size()));
+        EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), k.points)
+            << "points moved once per stored bill";
+    }
+    ledger::setCommitLookupWait(std::chrono::milliseconds(20000));
 }
 
 TEST_P(CounterCourses, WithCloudPointsTheCentralTotalDecidesAndTheLedgerIsChanged)

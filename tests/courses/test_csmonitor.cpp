@@ -8,9 +8,11 @@
 #include "courses/settings_positions.h"
 #include "framework/screenshots.h"
 #include "invoice/settings_positions.h"
+#include "ledger/savecheck.h"
 #include "sale/sale_save.h"
 #include "sale/settings_positions.h"
 #include "support/balance_race.h"
+#include "support/failing_connection.h"
 #include "support/forms.h"
 #include "support/staff_confirm.h"
 #include "users/register.h"
@@ -402,6 +404,61 @@ TEST_P(Kiosk, AFailedSaveIsToldAndStartsANewBill)
     EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), "100");
     EXPECT_TRUE(f->bill().vipno.isEmpty()) << "a new bill";
     EXPECT_FALSE(opened.contains(QStringLiteral("dispretp")));
+}
+
+// A 扣點 whose commit answer was lost while the store was gone cannot say whether the bill
+// is stored: the kiosk says so and keeps the bill. Once the store is back the next 扣點
+// asks it first: a bill it holds is shown as stored (its popup) and nothing is saved
+// again; a bill it does not hold is saved then, once.
+TEST_P(Kiosk, ADeductionWhoseCommitAnswerWasLostIsLookedUpByTheNext)
+{
+    addLesson("S1", 1, "C01", "1000");
+    auto failing = std::make_unique<FailingConnection>(store->open());
+    FailingConnection* c = failing.get();
+    db::setDefaultConnection(std::move(failing));
+    store->conn = c;
+    database::ensureSysTables(*c); // the commit armed below is the bill's
+    ledger::setCommitLookupWait(std::chrono::milliseconds(0));
+    const QString unknown = core::shownText(QString::fromUtf8(ledger::SaveUnconfirmed({}).what()));
+    drivers["dispretp"] = [](framework::Stdforms& p) { p.reject(); };
+    auto f = open();
+    struct Case {
+        FailingConnection::LostCommit lost;
+        Strings bills;
+        const char* points;
+    };
+    const Case cases[] = {{FailingConnection::LostCommit::Stored, {"A00001"}, "95"},
+                          {FailingConnection::LostCommit::NotStored, {"A00001", "A00002"}, "90"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.lost));
+        swipe(*f, QStringLiteral("V1"));
+        pick(*f, 0);
+        forget();
+        opened.clear();
+        c->loseCommit = k.lost;
+        c->goneAfterLostCommit = true;
+        click(f->deductButton);
+        EXPECT_EQ(shownTexts().join(u'/').toStdString(), unknown.toStdString());
+        EXPECT_FALSE(opened.contains(QStringLiteral("dispretp")));
+        EXPECT_EQ(f->bill().vipno, QStringLiteral("V1")) << "the bill stays on the kiosk";
+        EXPECT_EQ(f->lineList->rowCount(), 1);
+
+        c->goneAfterLostCommit = false;
+        c->failReads = false;
+        forget();
+        click(f->deductButton);
+        EXPECT_EQ(shownTexts().join(u'/').toStdString(), "");
+        EXPECT_EQ(opened.join(u'/').toStdString(), "dispretp") << "told as stored";
+        EXPECT_TRUE(f->bill().vipno.isEmpty()) << "a new bill";
+        const Strings bills = store->column("SELECT tradeno FROM outp ORDER BY tradeno");
+        EXPECT_EQ(bills, k.bills) << "each bill once";
+        EXPECT_EQ(one("SELECT count(*) FROM opitem"), std::to_string(bills.size()));
+        EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), k.points)
+            << "points moved once per stored bill";
+        EXPECT_EQ(number("SELECT quantity FROM goods WHERE goodno = 'C01'"),
+                  std::to_string(50 - int(bills.size())));
+    }
+    ledger::setCommitLookupWait(std::chrono::milliseconds(20000));
 }
 
 TEST_P(Kiosk, LeavingNeedsAStaffConfirmation)

@@ -6,11 +6,13 @@
 #include "counter/counter_fixture.h"
 #include "counter/dateopt.h"
 #include "counter/register.h"
+#include "database/sys_tables.h"
 #include "framework/screenshots.h"
 #include "input/touchwidgets.h"
 #include "instalments/lookoutinstpay.h"
 #include "instalments/messages.h"
 #include "instalments/register.h"
+#include "ledger/savecheck.h"
 #include "support/failing_connection.h"
 
 #include <QPushButton>
@@ -179,6 +181,56 @@ TEST_P(Settlement, AFailureHalfWayLeavesEveryPeriodAsItWas)
         << told[0].toStdString();
     EXPECT_TRUE(openAfter);
     EXPECT_EQ(periods(), unchanged());
+}
+
+// A confirm whose commit answer was lost while the store was gone cannot say whether the
+// periods are settled: the window stays, its marks fixed. Once the store is back the next
+// confirm asks it first: a settlement it holds is told as done (not as settled elsewhere)
+// and written no second time; one it does not hold is saved then.
+TEST_P(Settlement, AConfirmWhoseCommitAnswerWasLostIsLookedUpByTheNext)
+{
+    auto failing = std::make_unique<FailingConnection>(store->open());
+    FailingConnection* f = failing.get();
+    db::setDefaultConnection(std::move(failing));
+    store->conn = f;
+    database::ensureSysTables(*f); // the commit armed below is the settlement's
+    ledger::setCommitLookupWait(std::chrono::milliseconds(0));
+    const QString unknown = core::shownText(QString::fromUtf8(ledger::SaveUnconfirmed({}).what()));
+    for (const auto lost :
+         {FailingConnection::LostCommit::Stored, FailingConnection::LostCommit::NotStored}) {
+        SCOPED_TRACE(int(lost));
+        exec(
+            "UPDATE instpitem SET paymark = 0, paydate = '' WHERE tradeno = '700001' AND pkno = 2");
+        std::vector<QString> first, second;
+        bool openAfter = false, marksFixed = false, closedAfter = false;
+        settle([&](instalments::Lookoutinstpay& w) {
+            click(w.selectButton(0)); // 700001 period 02
+            f->loseCommit = lost;
+            f->goneAfterLostCommit = true;
+            click(w.okImage);
+            first = shown();
+            forget();
+            openAfter = w.isVisible();
+            click(w.selectButton(1));
+            marksFixed = w.mark(1).isEmpty();
+            f->goneAfterLostCommit = false;
+            f->failReads = false;
+            click(w.okImage);
+            second = shown();
+            closedAfter = !w.isVisible();
+            if (!closedAfter)
+                click(w.cancelImage);
+        });
+        EXPECT_EQ(first, std::vector<QString>{unknown});
+        EXPECT_TRUE(openAfter);
+        EXPECT_TRUE(marksFixed) << "the marks stay as they were saved";
+        EXPECT_EQ(second, std::vector<QString>{boxText(imsg::settleDone)});
+        EXPECT_TRUE(closedAfter);
+        EXPECT_EQ(periods(), (std::vector<std::string>{
+                                 "700001/1:1:2024-04-20", "700001/2:1:2024-05-20",
+                                 "700001/3:0:", "700002/1:0:", "700002/2:0:", "700003/1:0:"}));
+    }
+    ledger::setCommitLookupWait(std::chrono::milliseconds(20000));
 }
 
 MEMBERPOS_BOTH_ENGINES(Settlement);

@@ -1,49 +1,36 @@
-// Service bills saved while the shared store's server crashes and starts again at random
-// moments (each save's commit included), on a server of the test's own with every commit
-// made durable before it is answered. After the rounds every bill is stored once or not
-// at all, every bill the desk answered as stored is there, the numbers run without a gap,
-// and the card's points and the stock moved once for each stored bill.
+// Service bills saved while the shared store's server crashes and starts again at a random
+// moment of each save (its commit included). After every round each bill is stored once
+// or not at all, every bill the desk answered as stored is there (and one it answered as
+// failed is not, unless its answer was not known yet), the numbers run without a gap, and
+// the card's points and the stock moved once for each stored bill.
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
 #include "database/definitions.h"
+#include "database/sys_tables.h"
 #include "invoice/settings_positions.h"
 #include "ledger/savecheck.h"
 #include "ledger/settings_positions.h"
 #include "points/servicebill.h"
 #include "sale/settings_positions.h"
-#include "support/private_server.h"
-#include "support/store.h"
+#include "support/restart_rounds.h"
 
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <chrono>
-#include <random>
+#include <iostream>
 #include <set>
-#include <thread>
 
 namespace memberpos::test {
 namespace {
 
 namespace marks = core::marks;
 
-constexpr int kRestarts = 10;
+constexpr int kRounds = 30;
 
 TEST(DeskRestarts, EveryBillIsStoredOnceOrNotAtAllAndAnsweredAsTheStoreHoldsIt)
 {
-    const std::string bin = serverBinaries();
-    if (bin.empty()) {
-        if (serverRequired())
-            FAIL() << "the PostgreSQL server programs are not installed";
-        GTEST_SKIP() << "the PostgreSQL server programs are not installed";
-    }
-    PrivateServer server(bin);
-    ASSERT_TRUE(server.ready()) << server.log();
-    TestStore store(db::Engine::Postgres, "rs");
-    store.config.pgConninfo = server.config().pgConninfo;
-    store.config.pgPassword = server.config().pgPassword;
-    store.start({database::stDatabase(), database::mpDatabase()});
-    db::Connection& c = *store.conn;
+    RestartRounds rounds("rs", {database::stDatabase(), database::mpDatabase()});
+    MEMBERPOS_REQUIRE_RESTART_ROUNDS(rounds);
+    TestStore& store = rounds.store();
+    db::Connection& c = rounds.connection();
+    database::ensureSysTables(c);
     core::setMark(marks::sale_no_mode, QStringLiteral("0"));
     core::setMark(marks::sale_no_prefix, QStringLiteral("A"));
     core::setMark(marks::login_business_date, QStringLiteral("1"));
@@ -52,66 +39,64 @@ TEST(DeskRestarts, EveryBillIsStoredOnceOrNotAtAllAndAnsweredAsTheStoreHoldsIt)
     c.exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('A', 'M1', 10)");
     c.exec("INSERT INTO goods (goodno, goodname, pointqty, pointtype) VALUES ('G1', '點', 5, 2)");
 
-    // The crashes come from another thread at random moments of the saves.
-    std::atomic<bool> done{false};
-    std::atomic<bool> crashed{true};
-    std::thread crasher([&] {
-        std::mt19937 random(std::random_device{}());
-        std::uniform_int_distribution<int> pause(20, 300);
-        for (int i = 0; i < kRestarts && crashed; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
-            crashed = server.restartImmediately();
-        }
-        done = true;
-    });
-    std::vector<QString> answeredStored;
-    int failed = 0, unconfirmed = 0;
     points::ServiceRequest request;
     request.vipno = QStringLiteral("A");
     request.goodno = QStringLiteral("G1");
     request.time = QTime(10, 0);
-    std::vector<std::string> escaped;
-    while (!done) {
+    const QString unconfirmed = QString::fromUtf8(ledger::SaveUnconfirmed({}).what());
+    std::set<std::string> answeredStored;
+    std::size_t unknown = 0;
+    for (int round = 0; round < kRounds; ++round) {
         points::ServiceBill bill;
-        try {
-            bill = points::saveServiceBill(c, request);
-        } catch (const std::exception& e) {
-            escaped.emplace_back(e.what());
-            continue;
-        }
-        if (bill.result == points::ServiceBill::Result::Stored)
-            answeredStored.push_back(bill.tradeno);
-        else if (bill.cause == QString::fromUtf8(ledger::SaveUnconfirmed({}).what()))
-            ++unconfirmed;
+        std::string escaped;
+        const auto save = [&] {
+            try {
+                bill = points::saveServiceBill(c, request);
+            } catch (const std::exception& e) {
+                escaped = e.what();
+            }
+            return bill.result == points::ServiceBill::Result::Stored;
+        };
+        // Restarts armed as the save begins, and launched just before it.
+        if (round % 2)
+            rounds.roundLaunchedFirst(save);
         else
-            ++failed;
-    }
-    crasher.join();
-    ASSERT_TRUE(crashed) << server.log();
-    EXPECT_EQ(escaped, std::vector<std::string>{}) << "the desk answers every save";
+            rounds.round([&] {
+                rounds.arm();
+                save();
+            });
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + bill.cause.toStdString());
+        ASSERT_EQ(escaped, "") << "the desk answers every save";
+        const bool stored = bill.result == points::ServiceBill::Result::Stored;
+        if (stored)
+            ASSERT_TRUE(answeredStored.insert(bill.tradeno.toStdString()).second)
+                << "one number answered twice";
+        else if (bill.cause == unconfirmed)
+            ++unknown;
+        rounds.note(stored ? "stored" : bill.cause == unconfirmed ? "unknown" : "failed");
 
-    const auto bills = store.column("SELECT tradeno FROM outp ORDER BY tradeno");
-    ASSERT_FALSE(bills.empty());
-    std::vector<std::string> contiguous;
-    for (std::size_t i = 1; i <= bills.size(); ++i)
-        contiguous.push_back(QStringLiteral("A%1").arg(i, 5, 10, QChar(u'0')).toStdString());
-    EXPECT_EQ(bills, contiguous) << "numbers without a gap, each once";
-    std::set<QString> distinct(answeredStored.begin(), answeredStored.end());
-    EXPECT_EQ(distinct.size(), answeredStored.size());
-    for (const QString& t : answeredStored)
-        EXPECT_NE(std::find(bills.begin(), bills.end(), t.toStdString()), bills.end())
-            << t.toStdString() << " answered stored";
-    // A bill the desk did not answer as stored is one it could not confirm.
-    EXPECT_GE(answeredStored.size() + std::size_t(unconfirmed), bills.size());
-    const auto n = std::to_string(bills.size());
-    EXPECT_EQ(store.column("SELECT count(*) FROM opitem"), std::vector<std::string>{n});
-    EXPECT_EQ(store.column("SELECT outseqno FROM seqno"), std::vector<std::string>{bills.back()});
-    EXPECT_EQ(store.column("SELECT CAST(CAST(pointqty AS INTEGER) AS TEXT) FROM vipcnast"),
-              std::vector<std::string>{std::to_string(10 + 5 * bills.size())});
-    EXPECT_EQ(store.column("SELECT CAST(CAST(quantity AS INTEGER) AS TEXT) FROM goods"),
-              std::vector<std::string>{"-" + n});
-    RecordProperty("stored", int(bills.size()));
-    RecordProperty("failed", failed);
+        const auto bills = store.column("SELECT tradeno FROM outp ORDER BY tradeno");
+        ASSERT_EQ(bills, numbersInARow("A", bills.size())) << "each bill once, without a gap";
+        for (const std::string& t : answeredStored)
+            ASSERT_TRUE(std::find(bills.begin(), bills.end(), t) != bills.end())
+                << t << " answered stored";
+        // A bill the desk did not answer as stored is one it could not confirm.
+        ASSERT_LE(bills.size(), answeredStored.size() + unknown);
+        const auto n = std::to_string(bills.size());
+        ASSERT_EQ(store.column("SELECT count(*) FROM opitem"), std::vector<std::string>{n});
+        // The counter's last number (no row, or an empty one, before the first bill).
+        const auto last = store.column("SELECT outseqno FROM seqno WHERE outseqno <> ''");
+        ASSERT_EQ(last, bills.empty() ? std::vector<std::string>{}
+                                      : std::vector<std::string>{bills.back()});
+        ASSERT_EQ(store.column("SELECT CAST(CAST(pointqty AS INTEGER) AS TEXT) FROM vipcnast"),
+                  std::vector<std::string>{std::to_string(10 + 5 * bills.size())})
+            << "points moved once per stored bill";
+        ASSERT_EQ(store.column("SELECT CAST(CAST(quantity AS INTEGER) AS TEXT) FROM goods"),
+                  std::vector<std::string>{bills.empty() ? "0" : "-" + n})
+            << "stock moved once per stored bill";
+    }
+    ASSERT_FALSE(rounds.failedRestart()) << rounds.log();
+    std::cout << "outcomes: " << rounds.outcomes() << "\n";
 }
 
 } // namespace

@@ -26,6 +26,10 @@ public:
     // really committed (Stored) or rolled back (NotStored); then commits answer again.
     enum class LostCommit { No, Stored, NotStored };
     LostCommit loseCommit = LostCommit::No;
+    // With it, the store is gone once a commit's answer is lost: reads fail as over a
+    // broken connection (failReads) until the test brings the store back, so the save
+    // cannot find out in time whether it was stored.
+    bool goneAfterLostCommit = false;
 
     const db::Dialect& dialect() const override { return real_.dialect(); }
     const db::StoreConfig& config() const override { return real_.config(); }
@@ -55,6 +59,10 @@ public:
             real_.commit();
         else
             real_.rollback();
+        if (goneAfterLostCommit) {
+            failReads = true;
+            failure = db::DbError::Kind::Connection;
+        }
         throw db::CommitUnknown("the answer of the commit was lost (test)");
     }
     void rollback() override { real_.rollback(); }

@@ -157,7 +157,10 @@ private:
     // What a save takes from each point of arming to its end.
     std::map<int, std::chrono::microseconds> whole_;
     int point_ = -1;
-    double pause_ = 20000; // microseconds from a restart's launch to the save
+    // Microseconds from a restart's launch to the save: a start below what pg_ctl takes to
+    // reach the server, so that the pauses find a save of a few statements within a few
+    // rounds.
+    double pause_ = 2000;
     int restarts_ = 0;
     std::atomic<bool> failedRestart_{false};
     std::vector<std::string> outcomes_;

@@ -574,10 +574,27 @@ void Counter::service(int index)
     const Decimal shown = chipMode() ? Decimal() : balance_;
     // The balance the card was shown with is read again in the save, with the card held:
     // another desk may have spent it since.
+    const ServiceBill* before =
+        unconfirmed_ && unconfirmed_->card == card && unconfirmed_->goodno == goodno
+            ? &unconfirmed_->bill
+            : nullptr;
     const ServiceBill bill =
-        saveServiceBill(c, {card, goodno, QTime::currentTime(), true, balanceItem_});
+        saveServiceBill(c, {card, goodno, QTime::currentTime(), true, balanceItem_}, before);
+    // Any other save replaces this workstation's save mark, so a try not looked up now
+    // cannot be looked up later.
+    unconfirmed_.reset();
     for (const QString& note : bill.notes)
         core::msgbox(note);
+    if (bill.result == ServiceBill::Result::Unconfirmed) {
+        // Whether the bill is stored is not known yet: the card stays, and the next touch
+        // of this service asks the store before anything is saved again.
+        b->setChecked(false);
+        unconfirmed_ = Unconfirmed{card, goodno, bill};
+        unconfirmed_->bill.notes.clear();
+        core::msgbox(bill.cause);
+        entry->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (bill.result == ServiceBill::Result::Failed) {
         // The card stays shown, so the service can be touched again.
         b->setChecked(false);

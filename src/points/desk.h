@@ -7,6 +7,7 @@
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
+#include "points/servicebill.h"
 
 #include <QPushButton>
 #include <QVariantList>
@@ -86,6 +87,15 @@ private:
     std::optional<QString> balanceItem_; // what balance_ is the balance of (see showCard)
     QString ctmno_;
     bool looking_ = false;
+    // A service bill whose commit answer was not known, with the card and service it was
+    // for: the next touch of that service for that card asks the store before anything is
+    // saved again.
+    struct Unconfirmed {
+        QString card;
+        QString goodno;
+        ServiceBill bill;
+    };
+    std::optional<Unconfirmed> unconfirmed_;
 };
 
 void registerCounter();

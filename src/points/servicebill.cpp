@@ -87,8 +87,35 @@ QString servicePointsItem(db::Connection& c, const QString& goodno)
     return item;
 }
 
-ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
+namespace {
+
+void logRemarks(const QString& tradeno, const QStringList& remarks)
 {
+    for (const QString& remark : remarks)
+        core::insertlog(core::text(msg::deskCaption), tradeno, QStringLiteral("Shape1"), {}, {}, {},
+                        QStringLiteral("DBF"), remark);
+}
+
+} // namespace
+
+ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r, const ServiceBill* before)
+{
+    if (before && before->result == ServiceBill::Result::Unconfirmed && before->token) {
+        try {
+            if (ledger::saveStored(c, *before->token)) {
+                ServiceBill stored = *before;
+                stored.result = ServiceBill::Result::Stored;
+                stored.cause.clear();
+                stored.notes.clear(); // told with the try that stored it
+                stored.token.reset();
+                stored.remarks.clear();
+                logRemarks(stored.tradeno, before->remarks);
+                return stored;
+            }
+        } catch (const ledger::SaveUnconfirmed&) {
+            return *before;
+        }
+    }
     ServiceBill bill;
     const std::string vipno = r.vipno.trimmed().toStdString();
     const QString goodno = r.goodno.trimmed();
@@ -200,15 +227,20 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
         bill.tradeno.clear();
         bill.notes.clear();
         remarks.clear();
+    } catch (const counter::SaleUnconfirmed& e) {
+        bill.result = ServiceBill::Result::Unconfirmed;
+        bill.tradeno = e.tradeno;
+        bill.token = e.token;
+        bill.cause = QString::fromUtf8(e.what());
+        bill.remarks = remarks;
     } catch (const std::exception& e) {
         bill.result = ServiceBill::Result::Failed;
         bill.tradeno.clear();
         bill.cause = QString::fromUtf8(e.what());
     }
-    if (bill.result != ServiceBill::Result::Failed)
-        for (const QString& remark : remarks)
-            core::insertlog(core::text(msg::deskCaption), bill.tradeno, QStringLiteral("Shape1"),
-                            {}, {}, {}, QStringLiteral("DBF"), remark);
+    if (bill.result != ServiceBill::Result::Failed &&
+        bill.result != ServiceBill::Result::Unconfirmed)
+        logRemarks(bill.tradeno, remarks);
     return bill;
 }
 

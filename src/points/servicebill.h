@@ -4,6 +4,7 @@
 // kind, saved by the counter's one save: number, header, line, stock and balance in one
 // transaction, stock and balance relatively, so a failed or refused bill stores nothing
 // and uses no number.
+#include "ledger/savecheck.h"
 #include "platform/db/connection.h"
 #include "platform/text/decimal.h"
 
@@ -33,6 +34,9 @@ struct ServiceBill {
                   // time of the save: nothing stored
         NoNumber, // the bill counter was not had or its numbers are used up (said already)
         Failed,   // a write failed: nothing stored
+        // The commit's answer was lost and the store did not say in time whether it holds
+        // the bill; the next try of the same service looks it up by `token` first.
+        Unconfirmed,
     };
     Result result = Result::Failed;
     QString tradeno;
@@ -40,8 +44,10 @@ struct ServiceBill {
     QString pgoodno; // the line's points item
     text::Decimal points;
     QDate billDate;
-    QString cause;     // Failed: the store's reason
+    QString cause;     // Failed, Unconfirmed: the store's reason (Unconfirmed: to be shown)
     QStringList notes; // messages to show, in order
+    std::optional<ledger::SaveToken> token; // Unconfirmed
+    QStringList remarks; // Unconfirmed: the log rows written once it is found stored
 };
 
 // The points of one unit of an item of `pointqty` and `pointtype`.
@@ -52,7 +58,11 @@ text::Decimal servicePoints(text::Decimal pointqty, std::int64_t pointtype);
 QString servicePointsItem(db::Connection& connection, const QString& goodno);
 
 // Writes the bill (the desk's steps from the number to the commit) and the operation-log
-// rows of its course-category steps.
-ServiceBill saveServiceBill(db::Connection& connection, const ServiceRequest& request);
+// rows of its course-category steps. Given the answer of this service's try before that
+// was not known (`before`, Unconfirmed), the store is asked first: a bill it holds is
+// answered Stored as that try's bill and not saved again; when the store still cannot say,
+// `before` is answered again.
+ServiceBill saveServiceBill(db::Connection& connection, const ServiceRequest& request,
+                            const ServiceBill* before = nullptr);
 
 } // namespace memberpos::points

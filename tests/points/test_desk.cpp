@@ -10,9 +10,11 @@
 #include "points_fixture.h"
 #include "sale/settings_positions.h"
 
+#include "core/msgbox.h"
 #include "core/oplog.h"
 #include "database/sys_tables.h"
 #include "framework/screenshots.h"
+#include "ledger/savecheck.h"
 #include "members/chipcard.h"
 #include "members/desk_card_pickers.h"
 #include "members/disppoint.h"
@@ -564,6 +566,58 @@ TEST_P(Desk, ACommitWhoseAnswerWasLostIsLookedUp)
     EXPECT_EQ(bills(), "A00042|A|M1|5|點數前檯|G1|5|");
     EXPECT_EQ(balances(), "A|15;B|10");
     EXPECT_EQ(column("SELECT outseqno FROM seqno"), std::vector<std::string>{"A00042"});
+}
+
+// A service bill whose commit answer was lost while the store was gone cannot say whether
+// it is stored: the desk says so, keeps the card, and says it again while the store stays
+// gone. Once the store is back the next touch of that service asks it first: a bill it
+// holds is told as stored (its receipt) and nothing is saved again; a bill it does not
+// hold is saved then, once.
+TEST_P(Desk, ACommitWhoseAnswerWasLostIsLookedUpByTheNextTouch)
+{
+    RefusingWrites* c = refuseWrites();
+    database::ensureSysTables(*c); // the commit armed below is the bill's
+    ledger::setCommitLookupWait(std::chrono::milliseconds(0));
+    const QString unknown = core::shownText(QString::fromUtf8(ledger::SaveUnconfirmed({}).what()));
+    core::setMark(marks::point_receipt_on, QStringLiteral("1"));
+    core::setMark(marks::point_receipt_copies, QStringLiteral("01"));
+    int printed = 0;
+    counter::setReceiptSink(
+        [&](const report::Document&, const QString&) { return ++printed, true; });
+    struct Case {
+        FailingConnection::LostCommit lost;
+        const char* bills;
+        const char* balances;
+        const char* last; // the counter's last number
+        int printed;
+    };
+    const Case cases[] = {{FailingConnection::LostCommit::Stored, "A00042|A|M1|5|點數前檯|G1|5|",
+                           "A|15;B|10", "A00042", 1},
+                          {FailingConnection::LostCommit::NotStored,
+                           "A00042|A|M1|5|點數前檯|G1|5|;A00043|A|M1|5|點數前檯|G1|5|", "A|20;B|10",
+                           "A00043", 2}};
+    auto f = openDesk();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.lost));
+        enter(*f, QStringLiteral("A"));
+        c->loseCommit = k.lost;
+        c->goneAfterLostCommit = true;
+        EXPECT_EQ(touch(*f, 0).toStdString(), unknown.toStdString());
+        EXPECT_EQ(f->cardField->text(), QStringLiteral("A")) << "the card stays";
+        EXPECT_EQ(touch(*f, 0).toStdString(), unknown.toStdString()) << "still not known";
+        EXPECT_EQ(f->cardField->text(), QStringLiteral("A"));
+        EXPECT_EQ(printed, k.printed - 1);
+
+        c->goneAfterLostCommit = false;
+        c->failReads = false;
+        EXPECT_EQ(touch(*f, 0), QString());
+        EXPECT_EQ(f->cardField->text(), QString()) << "the screen is clear as after a stored bill";
+        EXPECT_EQ(printed, k.printed) << "told as stored";
+        EXPECT_EQ(bills(), k.bills) << "each bill once";
+        EXPECT_EQ(balances(), k.balances) << "points moved once per stored bill";
+        EXPECT_EQ(column("SELECT outseqno FROM seqno"), std::vector<std::string>{k.last});
+    }
+    ledger::setCommitLookupWait(std::chrono::milliseconds(20000));
 }
 
 TEST_P(Desk, ReceiptCopies)

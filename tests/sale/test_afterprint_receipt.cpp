@@ -3,8 +3,8 @@
 // PDF through the shipped layouts (copies, the balance per points mode, the print time).
 #include "core/accounts.h"
 #include "core/oplog.h"
+#include "counter/counter_fixture.h"
 #include "counter/settings_positions.h"
-#include "counter_fixture.h"
 #include "framework/reportrun.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"

@@ -2,8 +2,8 @@
 // card payment, line kinds, the levy and the store block, the command bytes of both
 // printer models, and a stored bill printed from the counter whose bytes are read at the
 // far end of a socat pty.
+#include "counter/counter_fixture.h"
 #include "counter/settings_positions.h"
-#include "counter_fixture.h"
 #include "platform/device/kvmscom.h"
 #include "platform/text/big5.h"
 #include "sale/afterprint.h"

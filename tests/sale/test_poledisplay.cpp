@@ -1,10 +1,10 @@
 // The pole display as the device sees it: the bytes that arrive at the far end of a
 // serial cable (a socat pty pair) for a tile touch, a new sale and the total / paid /
 // change screen, on both display models.
+#include "counter/counter_fixture.h"
+#include "counter/pole_fixture.h"
 #include "counter/settings_positions.h"
-#include "counter_fixture.h"
 #include "platform/text/big5.h"
-#include "pole_fixture.h"
 #include "sale/poledisplay.h"
 #include "sale/settings_positions.h"
 

@@ -2,8 +2,8 @@
 // key, keys that are no key, the left and right QR texts over the item-list edge cases,
 // the hexadecimal amounts, ROC dates before 2011, the barcode text, and the QR images read
 // back by zbarimg in binary mode byte for byte.
+#include "counter/counter_fixture.h"
 #include "counter/settings_positions.h"
-#include "counter_fixture.h"
 #include "framework/reportrun.h"
 #include "invoice/einvoice_print.h"
 #include "invoice/einvoice_print_messages.h"

@@ -1,9 +1,9 @@
 // The five look-up modes of the counter's input box on both engines, driven by typing
 // and Enter: who is found, which list the picker gets, the expiry rule on the card
 // finally chosen, and what a load shows.
+#include "counter/member_fixture.h"
 #include "counter/messages.h"
 #include "counter/settings_positions.h"
-#include "member_fixture.h"
 #include "members/cardsearch.h"
 #include "members/chipcard.h"
 #include "members/lookup_messages.h"

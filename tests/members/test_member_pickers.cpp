@@ -2,6 +2,7 @@
 // that open the forms of other subsystems (stand-ins here), with the six sources of the
 // goods-point balances that need no central server.
 #include "counter/chocomm.h"
+#include "counter/member_fixture.h"
 #include "counter/register.h"
 #include "counter/settings_positions.h"
 #include "framework/lookupfields.h"
@@ -10,7 +11,6 @@
 #include "invoice/settings_positions.h"
 #include "masters/member_pickers.h"
 #include "masters/register.h"
-#include "member_fixture.h"
 #include "members/ctm_form.h"
 #include "members/desk_card_pickers.h"
 #include "members/lookup_messages.h"

@@ -1,8 +1,8 @@
 // The change and balance popups after a sale on both engines: the values they read from
 // the stored bill and the card per cloud mode and link state, an unknown bill, OK and
 // the ten-second close, and each name opening its popup.
+#include "counter/counter_fixture.h"
 #include "counter/dispret.h"
-#include "counter_fixture.h"
 #include "framework/formregistry.h"
 #include "framework/screenshots.h"
 

@@ -3,9 +3,9 @@
 // standard format from what the form holds; a used-up roll refuses with the checkout's
 // message; a zero-tax sale, and any sale while invoices are off, only takes a bill number.
 // Nothing of the sale is stored.
+#include "counter/counter_fixture.h"
 #include "counter/register.h"
 #include "counter/settings_positions.h"
-#include "counter_fixture.h"
 #include "framework/reportrun.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"

@@ -3,8 +3,8 @@
 // print through the shipped layout without the page question and without touching the
 // user's page-question setting.
 #include "core/capital.h"
+#include "counter/counter_fixture.h"
 #include "counter/settings_positions.h"
-#include "counter_fixture.h"
 #include "framework/reportrun.h"
 #include "framework/settings_positions.h"
 #include "sale/afterprint_standard.h"

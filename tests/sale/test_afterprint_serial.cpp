@@ -1,8 +1,8 @@
 // The shop's serial print programs: a receipt writer rptset1.js and a standard-format
 // invoice writer udf_recppr3.js (fixtures) run over a stored bill, their bytes read at the
 // far end of a socat pty; the receipt values they are handed; a port that is not there.
+#include "counter/counter_fixture.h"
 #include "counter/settings_positions.h"
-#include "counter_fixture.h"
 #include "members/settings_positions.h"
 #include "platform/device/kvmscom.h"
 #include "platform/text/big5.h"

@@ -1,11 +1,11 @@
 // A sale rung up on the counter's tiles and checked out through the payment dialog, then
 // read where it left: the receipt of the shop's serial program and the roll invoice on the
 // far end of one socat pty, and the bill's print mark.
+#include "counter/counter_fixture.h"
 #include "counter/dispret.h"
 #include "counter/payform.h"
 #include "counter/register.h"
 #include "counter/settings_positions.h"
-#include "counter_fixture.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
 #include "platform/device/kvmscom.h"

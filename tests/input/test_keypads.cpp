@@ -2,10 +2,10 @@
 // quick-add captions and steps, the quantity keypad's whole numbers and limits, the card
 // kinds, the length of the number boxes, each member's cancel answer, the ways out, the
 // opening by name and the keyboard key. Only the on-screen keyboard needs the store.
+#include "counter/counter_fixture.h"
 #include "counter/disadd.h"
 #include "counter/dispoint.h"
 #include "counter/messages.h"
-#include "counter_fixture.h"
 #include "framework/formregistry.h"
 #include "framework/screenshots.h"
 #include "input/keyboard.h"

@@ -227,7 +227,7 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r, const Se
         bill.tradeno.clear();
         bill.notes.clear();
         remarks.clear();
-    } catch (const counter::SaleUnconfirmed& e) {
+    } catch (const sale::SaleUnconfirmed& e) {
         bill.result = ServiceBill::Result::Unconfirmed;
         bill.tradeno = e.tradeno;
         bill.token = e.token;

@@ -7,6 +7,7 @@
 // that the save does before its transaction. Nothing of it reaches the tables before
 // saveSale stores it. It holds no widget: every screen that adds lines to a sale or
 // saves one goes through it.
+#include "core/messages.h"
 #include "ledger/billrules.h"
 #include "masters/goods.h"
 #include "platform/db/connection.h"

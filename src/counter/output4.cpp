@@ -396,13 +396,10 @@ void Output4::buildKeys()
     }
     // The mode keys leave the focus where it is: an entry typed already is taken in the
     // new mode when the box is left.
-    const std::pair<input::TouchKey*, sale::InputMode> modes[] = {
-        {itemModeKey_, sale::InputMode::NewItem},
-        {cardSearchKey_, sale::InputMode::CardSearch},
-        {memberSearchKey_, sale::InputMode::MemberSearch},
-        {idnoSearchKey_, sale::InputMode::IdnoSearch},
-        {telSearchKey_, sale::InputMode::TelSearch},
-        {addressSearchKey_, sale::InputMode::AddressSearch},
+    const std::pair<input::TouchKey*, InputMode> modes[] = {
+        {itemModeKey_, InputMode::NewItem},          {cardSearchKey_, InputMode::CardSearch},
+        {memberSearchKey_, InputMode::MemberSearch}, {idnoSearchKey_, InputMode::IdnoSearch},
+        {telSearchKey_, InputMode::TelSearch},       {addressSearchKey_, InputMode::AddressSearch},
     };
     for (const auto& [modeKey, mode] : modes)
         connect(modeKey, &QAbstractButton::clicked, this, [this, to = mode] {
@@ -451,7 +448,7 @@ void Output4::build()
 
 void Output4::takeScreenLayout()
 {
-    layout_ = sale::setscreen();
+    layout_ = setscreen();
     applyLayout(layout_.size.width(), layout_.size.height());
     if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
         if (layout_.maximised)
@@ -536,9 +533,9 @@ void Output4::applyDecimals()
 void Output4::applyModuleSettings()
 {
     pmachtype = core::mark(marks::inv2_model).trimmed().toInt() + 1;
-    pcomport = sale::devicePort(core::mark(marks::inv2_port));
-    pdispport = sale::devicePort(core::mark(marks::cust_display_port));
-    pboxport = sale::devicePort(core::mark(marks::drawer_port));
+    pcomport = devicePort(core::mark(marks::inv2_port));
+    pdispport = devicePort(core::mark(marks::cust_display_port));
+    pboxport = devicePort(core::mark(marks::drawer_port));
 
     nextInvoiceBox_->setText(nextInvoiceShown());
     const int font = core::mark(marks::catalog_font_size).trimmed().toInt();
@@ -688,7 +685,7 @@ void Output4::startCounter()
     takeScreenLayout();
 
     // The first six catalogue pages, the first of them on the tiles.
-    fillTabs(sale::cataloguePages(session().connection()));
+    fillTabs(cataloguePages(session().connection()));
     if (!pthno[0].trimmed().isEmpty())
         tabClick(0);
     newbtn();
@@ -728,7 +725,7 @@ void Output4::newbtn()
     setHeader("stno", std::string());
     countBox_->setText(QStringLiteral("0"));
     setHeader("addpoint", Decimal());
-    setMode(sale::InputMode::CardSearch);
+    setMode(InputMode::CardSearch);
     const QString shift = g._xschno == u"NOSHOW" ? QString() : g._xschno;
     setHeader("schno", ledger::billShiftName(shift.toStdString()));
     setHeader("salesno", core::markChar(marks::operator_not_preset) == u'1'
@@ -846,11 +843,11 @@ void Output4::clearTabs()
     }
 }
 
-void Output4::fillTabs(const std::vector<sale::CataloguePage>& pages)
+void Output4::fillTabs(const std::vector<CataloguePage>& pages)
 {
     clearTabs();
     for (std::size_t i = 0; i < pages.size() && i < std::size_t(kTabs); ++i) {
-        const sale::CataloguePage& p = pages[i];
+        const CataloguePage& p = pages[i];
         tabPages_[i] = p;
         pthno[i] = p.thno;
         pithno[i] = p.pagingKey();
@@ -901,12 +898,11 @@ void Output4::previousPages()
 {
     // Paging goes by the place of the first tab's page in page order, so sort keys of
     // unequal length neither skip nor repeat a page.
-    const sale::CataloguePage first = tabPages_[0];
-    const std::vector<sale::CataloguePage> pages = sale::cataloguePages(session().connection());
+    const CataloguePage first = tabPages_[0];
+    const std::vector<CataloguePage> pages = cataloguePages(session().connection());
     clearTabs();
-    const auto at = std::lower_bound(pages.begin(), pages.end(), first, sale::pageBefore);
-    std::vector<sale::CataloguePage> group(at - std::min<std::ptrdiff_t>(kTabs, at - pages.begin()),
-                                           at);
+    const auto at = std::lower_bound(pages.begin(), pages.end(), first, pageBefore);
+    std::vector<CataloguePage> group(at - std::min<std::ptrdiff_t>(kTabs, at - pages.begin()), at);
     if (group.empty()) {
         core::msgbox(core::text(msg::firstPages));
         group.assign(pages.begin(), pages.begin() + std::min<std::ptrdiff_t>(kTabs, pages.size()));
@@ -922,9 +918,9 @@ void Output4::nextPages()
         core::msgbox(core::text(msg::lastPages));
         return;
     }
-    const std::vector<sale::CataloguePage> pages = sale::cataloguePages(session().connection());
+    const std::vector<CataloguePage> pages = cataloguePages(session().connection());
     const auto after =
-        std::upper_bound(pages.begin(), pages.end(), tabPages_[kTabs - 1], sale::pageBefore);
+        std::upper_bound(pages.begin(), pages.end(), tabPages_[kTabs - 1], pageBefore);
     if (after == pages.end()) {
         core::msgbox(core::text(msg::lastPages));
         return;
@@ -1016,13 +1012,13 @@ void Output4::sendLine()
 
 QString Output4::inputMode() const
 {
-    return core::text(sale::inputModeCaption(sale_->inputMode));
+    return core::text(inputModeCaption(inputMode_));
 }
 
-void Output4::setMode(sale::InputMode mode)
+void Output4::setMode(InputMode mode)
 {
-    sale_->inputMode = mode;
-    modeBox_->setText(core::text(sale::inputModeCaption(mode)));
+    inputMode_ = mode;
+    modeBox_->setText(core::text(inputModeCaption(mode)));
 }
 
 bool Output4::eventFilter(QObject* watched, QEvent* event)
@@ -1078,13 +1074,13 @@ void Output4::processInput()
 {
     if (!outp_ || !outp_->hasRow())
         return;
-    const sale::InputMode mode = sale_->inputMode;
+    const InputMode mode = inputMode_;
     const QString entry = stextbox4_->text().trimmed();
     retestLinks();
-    if (mode == sale::InputMode::NewItem) {
+    if (mode == InputMode::NewItem) {
         if (!entry.isEmpty())
             itemEntry(entry);
-    } else if (sale::isMemberSearch(mode)) {
+    } else if (isMemberSearch(mode)) {
         const LookupResult r = memberLookup(mode, entry);
         if (r == LookupResult::Stop)
             return;
@@ -1172,7 +1168,7 @@ void Output4::exitCounter()
     endEditing();
     timer1_->stop();
     if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
-        const sale::ScreenLayout l = sale::setscreen();
+        const ScreenLayout l = setscreen();
         if (l.maximised)
             main->showMaximized();
         else

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include "counter/inputmode.h"
+#include "counter/screenrules.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "ledger/savecheck.h"
@@ -121,7 +123,7 @@ public:
     // The input box: what the cashier types or scans, and the mode that says what it is.
     QLineEdit* inputBox() const { return stextbox4_; }
     QString inputMode() const;
-    sale::InputMode mode() const { return sale_->inputMode; }
+    InputMode mode() const { return inputMode_; }
     // Runs the processing sequence on what the input box holds, in the current mode, when
     // the box had the focus since it was last processed. Handlers that act on the sale
     // call it first (with the focus parked on the neutral button), so that a pending entry
@@ -129,7 +131,7 @@ public:
     void leaveInput();
 
     // The layout in force (setscreen).
-    sale::ScreenLayout layout() const { return layout_; }
+    ScreenLayout layout() const { return layout_; }
     // Lays the screen out for a size (the screenshot run uses it for each layout).
     void applyLayout(int width, int height);
 
@@ -164,7 +166,7 @@ private:
                      int labelWidth);
 
     // Catalogue and tiles.
-    void fillTabs(const std::vector<sale::CataloguePage>& pages);
+    void fillTabs(const std::vector<CataloguePage>& pages);
     void clearTabs();
     void tabClick(int tab);
     void previousPages();
@@ -180,7 +182,7 @@ private:
     void sendLine();
 
     // The input box and its modes.
-    void setMode(sale::InputMode mode);
+    void setMode(InputMode mode);
     void processInput();
     void itemEntry(const QString& entry);
     void emptyInput();
@@ -193,7 +195,7 @@ private:
     // their work; here they let the sequence go on.
     void retestLinks();
     enum class LookupResult { Go, Stop, Cloud };
-    LookupResult memberLookup(sale::InputMode mode, const QString& entry);
+    LookupResult memberLookup(InputMode mode, const QString& entry);
     // False when the processing of the entry stops there.
     bool cloudMemberLookup();
     void refreshCloudBalances();
@@ -250,8 +252,8 @@ private:
     void goodsPointsKey();
     void reconnectKey(sync::CloudLink& link);
     void offlineKey(sync::CloudLink& link);
-    sale::InputMode pendingCloudMode_ = sale::InputMode::CardSearch; // the mode and key a Yes to a
-                                                                     // cloud question left
+    InputMode pendingCloudMode_ = InputMode::CardSearch; // the mode and key a Yes to a
+                                                         // cloud question left
     std::string pendingCloudKey_;
     // output4_service.cpp: returns, the daily panel, the drawer and the service keys.
     void connectServiceKeys();
@@ -332,14 +334,15 @@ private:
     db::View* opitem_ = nullptr;
     db::View* opitems_ = nullptr;
     std::unique_ptr<sale::Sale> sale_;
-    std::map<QString, QString> names_; // goods names of the codes shown in the grid
-    std::array<sale::CataloguePage, kTabs> tabPages_;
+    InputMode inputMode_ = InputMode::CardSearch; // what the input box takes
+    std::map<QString, QString> names_;            // goods names of the codes shown in the grid
+    std::array<CataloguePage, kTabs> tabPages_;
     std::vector<input::Thobjmp*> tiles_;
     std::array<input::TouchKey*, kTabs> tabs_{};
     std::array<QLabel*, kTabs> tabCaptions_{};
     int tileFont_ = 12;
     int qtyDec_ = 0, priceDec_ = 0, amountDec_ = 0;
-    sale::ScreenLayout layout_;
+    ScreenLayout layout_;
     QPixmap background_;
     bool exiting_ = false;
 

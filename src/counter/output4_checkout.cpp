@@ -274,7 +274,7 @@ bool Output4::checkout()
             sale::senddisp(*kvmscom_, QString(30, u' '), QString(30, u' '), pdispport);
         xbrowse1_->refresh();
         stextbox4_->setEnabled(true);
-        setMode(sale::InputMode::CardSearch);
+        setMode(InputMode::CardSearch);
         stextbox4_->setFocus(Qt::OtherFocusReason);
         return stored;
     };

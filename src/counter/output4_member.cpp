@@ -42,20 +42,20 @@ using text::Decimal;
 
 namespace {
 
-std::optional<members::LookupMode> lookupModeOfInput(sale::InputMode mode)
+std::optional<members::LookupMode> lookupModeOfInput(InputMode mode)
 {
     switch (mode) {
-    case sale::InputMode::CardSearch:
+    case InputMode::CardSearch:
         return members::LookupMode::Card;
-    case sale::InputMode::MemberSearch:
+    case InputMode::MemberSearch:
         return members::LookupMode::Member;
-    case sale::InputMode::IdnoSearch:
+    case InputMode::IdnoSearch:
         return members::LookupMode::Idno;
-    case sale::InputMode::TelSearch:
+    case InputMode::TelSearch:
         return members::LookupMode::Tel;
-    case sale::InputMode::AddressSearch:
+    case InputMode::AddressSearch:
         return members::LookupMode::Address;
-    case sale::InputMode::NewItem:
+    case InputMode::NewItem:
         break;
     }
     return std::nullopt;
@@ -135,7 +135,7 @@ QString Output4::chooseCard(const QString& picker, const std::string& list)
     return chosen.trimmed();
 }
 
-Output4::LookupResult Output4::memberLookup(sale::InputMode inputMode, const QString& entry)
+Output4::LookupResult Output4::memberLookup(InputMode inputMode, const QString& entry)
 {
     const auto finish = [this] {
         emptyInput();
@@ -405,7 +405,7 @@ void Output4::chipCardKey()
             showPhoto(vars.cCtmno);
         }
     }
-    setMode(sale::InputMode::CardSearch);
+    setMode(InputMode::CardSearch);
     backToInput();
 }
 

@@ -239,7 +239,7 @@ void Output4::clearSale()
     newbtn();
     countBox_->setText(QStringLiteral("0"));
     pointsBox_->setText(numberText(Decimal(), qtyDec_));
-    setMode(sale::InputMode::NewItem);
+    setMode(InputMode::NewItem);
 }
 
 // --------------------------------------------------------------------------- discounts

@@ -423,7 +423,7 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
         if (!points.isZero())
             framework::openForm(QStringLiteral("disppoint"), {tradeno}, this);
         if (!pointsOnly)
-            setMode(sale::InputMode::CardSearch);
+            setMode(InputMode::CardSearch);
     } else if (perCard) {
         const auto& show = pointsOnly ? saveHooks.dispret2 : saveHooks.dispret;
         if (show)
@@ -601,7 +601,7 @@ void Output4::pointsOnlyKey(bool deduct)
     if (core::markOn(marks::cust_display_on))
         sale::senddisp(*kvmscom_, QString(30, u' '), QString(30, u' '), pdispport);
     stextbox4_->setEnabled(true);
-    setMode(sale::InputMode::CardSearch);
+    setMode(InputMode::CardSearch);
     stextbox4_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -8,9 +8,7 @@
 #include "core/settings_values.h"
 #include "framework/linekeys.h"
 #include "ledger/billrules.h"
-#include "members/lookup_messages.h"
 #include "platform/db/view.h"
-#include "sale/messages.h"
 #include "sale/salerules.h"
 #include "sale/save_rules.h"
 #include "sale/settings_positions.h"
@@ -124,30 +122,6 @@ QString taxKindText(TaxKind kind)
         break;
     }
     return {};
-}
-
-const core::Message& inputModeCaption(InputMode mode)
-{
-    switch (mode) {
-    case InputMode::NewItem:
-        return msg::modeNewItem;
-    case InputMode::MemberSearch:
-        return members::msg::modeMemberSearch;
-    case InputMode::IdnoSearch:
-        return members::msg::modeIdnoSearch;
-    case InputMode::TelSearch:
-        return members::msg::modeTelSearch;
-    case InputMode::AddressSearch:
-        return members::msg::modeAddressSearch;
-    case InputMode::CardSearch:
-        break;
-    }
-    return members::msg::modeCardSearch;
-}
-
-bool isMemberSearch(InputMode mode)
-{
-    return mode != InputMode::NewItem;
 }
 
 // ------------------------------------------------------------------ the views

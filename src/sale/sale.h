@@ -1,7 +1,7 @@
 #pragma once
 // The open sale of a counter: the bill's header, lines and staff shares in the three
 // buffered views of the counter's session (`outp_v`, `opitem_v`, `opitems_v`), with its
-// state typed (bill date, tax kind, input mode, print choice) and its rules: appending,
+// state typed (bill date, tax kind, print choice) and its rules: appending,
 // changing and removing goods lines, the totals by the one bill-totals rule (the figures
 // the screen shows are the figures the save stores), and the preparation of the bill
 // that the save does before its transaction. Nothing of it reaches the tables before
@@ -38,11 +38,6 @@ int storedTaxmark(TaxKind kind);
 int invoiceTaxmark(TaxKind kind);
 // The kind's caption ("三聯", "二聯", "零稅"; empty for none).
 QString taxKindText(TaxKind kind);
-
-// What the counter's input box takes: goods codes, or a key to find the member by.
-enum class InputMode { CardSearch, NewItem, MemberSearch, IdnoSearch, TelSearch, AddressSearch };
-const core::Message& inputModeCaption(InputMode mode);
-bool isMemberSearch(InputMode mode);
 
 // The five figures of a sale: 1 line count, 2 points, 3 amount, 4 tax, 5 total.
 struct SaleTotals {
@@ -141,7 +136,6 @@ public:
 
     SaleDecimals decimals;
     TaxKind taxKind = TaxKind::None;
-    InputMode inputMode = InputMode::CardSearch;
     // The save's own inputs that the screen gives: the member number as typed (blank
     // padded to its width), the typed bill number (bill-number mode '1'), the points
     // kind (0 sale, 1 stored value, 2 deducted points), the cloud points link.

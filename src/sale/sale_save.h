@@ -9,6 +9,7 @@
 // or a message: a refusal carries its message out, to be shown once the transaction has
 // ended and the locks are given up.
 #include "core/heldlock.h"
+#include "core/messages.h"
 #include "sale/sale.h"
 
 #include <functional>

@@ -6,41 +6,13 @@
 #include "core/settings_values.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
-#include "platform/text/big5.h"
 #include "sale/settings_positions.h"
 
 #include <QRandomGenerator>
-#include <algorithm>
 
 namespace memberpos::sale {
 
 namespace marks = core::marks;
-
-ScreenLayout screenLayout(QChar screenMode, int checkmode)
-{
-    if (screenMode == u'1')
-        return {{1366, 768}, false};
-    if (screenMode == u'2')
-        return {{1280, 800}, false};
-    if (screenMode == u'3')
-        return {{1024, 768}, false};
-    if (checkmode == 1)
-        return {{1366, 768}, true};
-    if (checkmode == 4)
-        return {{1280, 800}, true};
-    return {{1024, 768}, true};
-}
-
-ScreenLayout setscreen()
-{
-    return screenLayout(core::markChar(marks::screen_mode), core::globals()._checkmode);
-}
-
-int devicePort(const QString& setting)
-{
-    const int n = setting.trimmed().toInt();
-    return n <= 0 ? 1 : n;
-}
 
 namespace {
 
@@ -146,26 +118,6 @@ text::Decimal signedPoints(int pointtype, text::Decimal pointqty)
     default:
         return pointqty;
     }
-}
-
-bool pageBefore(const CataloguePage& a, const CataloguePage& b)
-{
-    const int byIndex = text::machineCompare(a.tindex.toStdString(), b.tindex.toStdString());
-    if (byIndex != 0)
-        return byIndex < 0;
-    return text::machineCompare(a.thno.toStdString(), b.thno.toStdString()) < 0;
-}
-
-std::vector<CataloguePage> cataloguePages(db::Connection& connection)
-{
-    std::vector<CataloguePage> pages;
-    auto cur = connection.query("SELECT thno, tindex, thname FROM posgset");
-    while (cur->next())
-        pages.push_back({QString::fromStdString(db::asText(cur->value(0))),
-                         QString::fromStdString(db::asText(cur->value(1))),
-                         QString::fromStdString(db::asText(cur->value(2)))});
-    std::stable_sort(pages.begin(), pages.end(), pageBefore);
-    return pages;
 }
 
 } // namespace memberpos::sale

@@ -1,33 +1,15 @@
 #pragma once
-// The counter's rules that need no screen: the layout of `setscreen`, the device ports,
-// the dating of a sale, the bill-number preview, the tax kind and rate, the e-invoice
-// random code, the signed points of a goods line and the order of the catalogue pages.
+// The sale's rules that need no screen: the dating of a sale, the bill-number preview,
+// the tax kind and rate, the e-invoice random code and the signed points of a goods line.
 #include <QDate>
 #include <QDateTime>
-#include <QSize>
 #include <QString>
 
 #include "platform/db/connection.h"
 #include "platform/text/decimal.h"
 #include <functional>
-#include <vector>
 
 namespace memberpos::sale {
-
-// --- setscreen -----------------------------------------------------------------------
-struct ScreenLayout {
-    QSize size;
-    bool maximised = false; // the main window maximised and centred
-};
-// '1' 1366 x 768, '2' 1280 x 800, '3' 1024 x 768, each in a normal window; any other
-// value maximised, with the size of the start-up's screen-width class (1: 1366 x 768,
-// 4: 1280 x 800, any other class 1024 x 768).
-ScreenLayout screenLayout(QChar screenMode, int checkmode);
-// The layout of the settings and globals in force.
-ScreenLayout setscreen();
-
-// A device port setting: its number, 1 for 0 or blank.
-int devicePort(const QString& setting);
 
 // --- new-sale defaults ---------------------------------------------------------------
 // The clock of the counter; tests set another one (empty: the system clock).
@@ -67,18 +49,5 @@ QString randomCheckCode();
 // Points per unit of a line by the goods' point type: 1 none, 2 earned, 3 deducted, any
 // other type the stored figure.
 text::Decimal signedPoints(int pointtype, text::Decimal pointqty);
-
-// --- catalogue pages -----------------------------------------------------------------
-struct CataloguePage {
-    QString thno;
-    QString tindex;
-    QString thname;
-    // The paging key: trimmed tindex followed by trimmed thno.
-    QString pagingKey() const { return tindex.trimmed() + thno.trimmed(); }
-};
-// Every page of posgset in page order (tindex, then thno, MACHINE order).
-std::vector<CataloguePage> cataloguePages(db::Connection& connection);
-// True when page a comes before page b in page order.
-bool pageBefore(const CataloguePage& a, const CataloguePage& b);
 
 } // namespace memberpos::sale

@@ -3,8 +3,6 @@
 #include "sale/settings_positions.h"
 #include "support/sale_fixture.h"
 
-#include <set>
-
 namespace memberpos::test {
 namespace {
 
@@ -283,7 +281,7 @@ TEST_P(Sale, TheSavePreparesEachLineFromItsGoods)
     EXPECT_EQ(s.shares().text("salesno"), "U01");
 }
 
-TEST(SaleState, TaxKindsAndInputModesAreTypedNotTexts)
+TEST(SaleState, TaxKindsAreTypedNotTexts)
 {
     struct Kind {
         TaxKind kind;
@@ -300,19 +298,6 @@ TEST(SaleState, TaxKindsAndInputModesAreTypedNotTexts)
         }
     }
     EXPECT_EQ(sale::taxKindOfMark(0), TaxKind::None);
-    // Every mode has a caption of its own in both languages.
-    using sale::InputMode;
-    const InputMode modes[] = {InputMode::CardSearch,   InputMode::NewItem,
-                               InputMode::MemberSearch, InputMode::IdnoSearch,
-                               InputMode::TelSearch,    InputMode::AddressSearch};
-    std::set<std::string> zh, en;
-    for (const InputMode m : modes) {
-        zh.insert(sale::inputModeCaption(m).zh);
-        en.insert(sale::inputModeCaption(m).en);
-        EXPECT_EQ(sale::isMemberSearch(m), m != InputMode::NewItem);
-    }
-    EXPECT_EQ(zh.size(), std::size(modes));
-    EXPECT_EQ(en.size(), std::size(modes));
 }
 
 MEMBERPOS_BOTH_ENGINES(Sale);

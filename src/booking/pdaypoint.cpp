@@ -20,6 +20,7 @@
 #include "input/touchwidgets.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
+#include "platform/text/blanks.h"
 #include "platform/text/rocdate.h"
 #include "points/batch_parts.h"
 #include "touchkit/form_parts.h"
@@ -45,10 +46,7 @@ constexpr char kLayout[] = "rpdaypoint";
 // serves the range.
 std::string cardBound(const QString& typed)
 {
-    std::string s = text::big5Cut(typed.toStdString(), kCardWidth);
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
+    return std::string(text::rightTrimmed(text::big5Cut(typed.toStdString(), kCardWidth)));
 }
 
 const std::vector<db::FieldDef>& workFields()

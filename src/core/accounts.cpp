@@ -1,5 +1,6 @@
 #include "core/accounts.h"
 
+#include "core/blanks.h"
 #include "core/messages.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
@@ -30,14 +31,6 @@ constexpr int kHashBytes = 32;
 // A hash stored with fewer iterations than this was not made by this program.
 constexpr int kMinIterations = 1000;
 constexpr int kMaxIterations = 10000000;
-
-QString rtrimmed(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 std::string toStd(const QString& s)
 {
@@ -124,7 +117,7 @@ QString accountKey(const QString& typed)
 
 QString passwordText(const QString& typed)
 {
-    return rtrimmed(typed.left(kPasswordWidth));
+    return rightTrimmed(typed.left(kPasswordWidth));
 }
 
 int passwordIterations()
@@ -174,7 +167,7 @@ PasswordCheck checkPassword(const QString& typed, const QString& stored)
     if (stored.startsWith(QLatin1String(kHashScheme)))
         return PasswordCheck::Refused; // a damaged hash never matches anything
     const QByteArray a = text.toUtf8();
-    const QByteArray b = rtrimmed(stored).toUtf8();
+    const QByteArray b = rightTrimmed(stored).toUtf8();
     if (a.size() != b.size())
         return PasswordCheck::Refused;
     return CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0
@@ -185,7 +178,7 @@ PasswordCheck checkPassword(const QString& typed, const QString& stored)
 void storeAccountPassword(db::Connection& c, const QString& logno, const QString& typed)
 {
     const std::string protectedForm = toStd(protectPassword(typed));
-    const QString key = rtrimmed(logno.left(kAccountWidth));
+    const QString key = rightTrimmed(logno.left(kAccountWidth));
     db::Transaction t(c);
     c.exec("UPDATE usermark SET logid = ? WHERE logno = ?", {protectedForm, toStd(key)});
     // Function rows belong to the account whose number is their first ten characters.
@@ -194,7 +187,7 @@ void storeAccountPassword(db::Connection& c, const QString& logno, const QString
         auto cur = c.query("SELECT logno FROM useritem");
         while (cur->next()) {
             const QString rowNo = QString::fromStdString(db::asText(cur->value(0)));
-            if (rtrimmed(rowNo.left(kAccountWidth)) == key)
+            if (rightTrimmed(rowNo.left(kAccountWidth)) == key)
                 rows.push_back(db::asText(cur->value(0)));
         }
     }
@@ -239,7 +232,7 @@ bool hasAccounts(db::Connection& c)
 std::optional<Account> findAccount(db::Connection& c, const QString& typedAccount)
 {
     // Stored texts carry no trailing blanks; the blank-padded key compares the same way.
-    const QString key = rtrimmed(accountKey(typedAccount));
+    const QString key = rightTrimmed(accountKey(typedAccount));
     auto cur = c.query("SELECT logno, logid, smark, ok1, ok2, ok3, ok4, ok5, ok6, dateopmk, "
                        "dategdmk FROM usermark WHERE logno = ?",
                        {toStd(key)});
@@ -282,11 +275,11 @@ void fillFunctionRights(db::Connection& c, const QString& account, const QString
     // all of them.
     for (int n = 1; n <= rights.rows(); ++n)
         rights.set(n, 1, standard);
-    const QString key = rtrimmed(account);
+    const QString key = rightTrimmed(account);
     auto cur = c.query("SELECT logno, funno, usright FROM useritem");
     while (cur->next()) {
         const QString rowNo = QString::fromStdString(db::asText(cur->value(0)));
-        if (rtrimmed(rowNo.left(kAccountWidth)) != key)
+        if (rightTrimmed(rowNo.left(kAccountWidth)) != key)
             continue;
         const int n = functionNumber(QString::fromStdString(db::asText(cur->value(1))));
         const QString usright = QString::fromStdString(db::asText(cur->value(2)))
@@ -471,7 +464,7 @@ void recordRefusedLogin(const QString& form, const QString& typedAccount, const 
     loginThrottle().refused(typedAccount);
     const Message& reason =
         result.status == LoginStatus::NoAccount ? msg::loginNoAccount : msg::loginWrongPassword;
-    insertlogFor(result.firstLogin ? QString() : rtrimmed(accountKey(typedAccount)), form, {},
+    insertlogFor(result.firstLogin ? QString() : rightTrimmed(accountKey(typedAccount)), form, {},
                  text(msg::loginRefused), text(reason), logBackEnd());
 }
 

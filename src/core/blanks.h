@@ -1,5 +1,7 @@
 #pragma once
 // Text as the tables keep it: character fields padded with blanks to their width.
+#include "platform/text/blanks.h"
+
 #include <QString>
 
 #include <string>
@@ -16,17 +18,13 @@ inline bool blank(const QString& s)
 // kept).
 inline QString rightTrimmed(const QString& s)
 {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    return s.left(n);
+    return text::rightTrimmed(s);
 }
 
 // The same for text already in UTF-8.
 inline std::string rightTrimmed(std::string s)
 {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
+    s.resize(text::rightTrimmed(std::string_view(s)).size());
     return s;
 }
 

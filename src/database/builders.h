@@ -1,6 +1,7 @@
 #pragma once
 // Short builders that keep the databases' definitions readable as tables.
 #include "platform/db/schema.h"
+#include "platform/text/blanks.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -45,11 +46,7 @@ namespace fieldspec {
 
 inline std::string_view trimmed(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\n'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
+    return text::trimBlanks(s, " \n");
 }
 
 inline int number(std::string_view digits, std::string_view entry)

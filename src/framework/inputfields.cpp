@@ -12,6 +12,7 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/odbc/link.h"
+#include "platform/text/blanks.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -139,13 +140,7 @@ void returnToField(QWidget* field)
 
 QString trimBlanks(const QString& text)
 {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && text.at(to - 1) == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
+    return text::trimBlanks(text);
 }
 
 bool isEmptyValue(const QString& text, ValueKind kind)

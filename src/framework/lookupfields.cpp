@@ -11,6 +11,7 @@
 #include "platform/db/schema_registry.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
+#include "platform/text/blanks.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -63,10 +64,7 @@ std::optional<db::Value> valueFor(const db::FieldDef& f, const std::string& text
             return db::Value(db::asInt(db::Value(*d)));
         return std::nullopt;
     default: {
-        std::string t = text;
-        while (!t.empty() && t.back() == ' ')
-            t.pop_back();
-        return db::Value(std::move(t));
+        return db::Value(std::string(text::rightTrimmed(text)));
     }
     }
 }

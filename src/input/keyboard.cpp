@@ -6,6 +6,7 @@
 #include "input/messages.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "platform/text/blanks.h"
 #include "platform/text/rocdate.h"
 
 #include <QAbstractButton>
@@ -35,17 +36,6 @@ namespace {
 QChar dateType()
 {
     return core::markChar(marks::date_type);
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && text.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return text.mid(b, e - b);
 }
 
 text::Decimal decimalOf(const QVariant& value)
@@ -98,13 +88,13 @@ QString keyboardOpeningText(const QVariant& value)
 {
     switch (keyboardValueType(value).unicode()) {
     case 'D':
-        return trimBlanks(text::formatDate(value.toDate(), dateType()));
+        return text::trimBlanks(text::formatDate(value.toDate(), dateType()));
     case 'N': {
         const std::int64_t whole = text::roundHalfAway(decimalOf(value), 0).toInt();
         return whole == 0 ? QString() : QString::number(whole);
     }
     default:
-        return trimBlanks(value.toString());
+        return text::trimBlanks(value.toString());
     }
 }
 
@@ -143,7 +133,7 @@ text::Decimal leadingNumber(const QString& text)
 
 QVariant keyboardAnswer(const QString& text, QChar valueType)
 {
-    const QString trimmed = trimBlanks(text);
+    const QString trimmed = text::trimBlanks(text);
     switch (valueType.unicode()) {
     case 'D':
         return QVariant(text::parseDate(trimmed, dateType()).value_or(QDate()));
@@ -1028,7 +1018,7 @@ bool keyboardInto(QLineEdit* input, QChar valueType)
     QVariant value;
     switch (valueType.unicode()) {
     case 'D':
-        value = QVariant(text::parseDate(trimBlanks(shown), dateType()).value_or(QDate()));
+        value = QVariant(text::parseDate(text::trimBlanks(shown), dateType()).value_or(QDate()));
         break;
     case 'N':
         value = QVariant::fromValue(leadingNumber(shown));

@@ -13,6 +13,7 @@
 #include "ledger/invoiceno.h"
 #include "ledger/rollrules.h"
 #include "platform/text/big5.h"
+#include "platform/text/blanks.h"
 
 #include <stdexcept>
 #include <string>
@@ -57,9 +58,7 @@ std::optional<std::pair<QString, QString>> overlappingRoll(db::Connection& c,
                        {period.firstMonth, period.lastMonth});
     while (cur->next()) {
         for (int t = 1; t <= 4; t += 3) {
-            std::string letters = db::asText(cur->value(t));
-            while (!letters.empty() && letters.back() == ' ')
-                letters.pop_back();
+            const std::string letters(text::rightTrimmed(db::asText(cur->value(t))));
             const std::string from = db::asText(cur->value(t + 1));
             const std::string to = db::asText(cur->value(t + 2));
             if (letters != track || !ledger::isInvoiceDigits(from) || !ledger::isInvoiceDigits(to))
@@ -150,9 +149,8 @@ std::optional<QString> enterRoll(db::Connection& c, const QString& trackTyped, c
         core::msgbox(core::text(msg::rollFirstAboveLast));
         return std::nullopt;
     }
-    std::string track = text::big5Cut(trackTyped.toStdString(), kTrackWidth);
-    while (!track.empty() && track.back() == ' ')
-        track.pop_back();
+    const std::string track(
+        text::rightTrimmed(text::big5Cut(trackTyped.toStdString(), kTrackWidth)));
     const auto period = ledger::invoicePeriodOf(businessDate.year(), businessDate.month());
     if (const auto other = overlappingRoll(c, track, from, to, period)) {
         core::msgbox(core::text(msg::rollOverlaps).arg(other->first, other->second));

@@ -1,6 +1,8 @@
 #pragma once
 // The digits of stored counters and serials: how a counter's text is read as a number and
 // how a number is written back at the counter's width.
+#include "platform/text/blanks.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,9 +12,7 @@ namespace memberpos::ledger {
 // A counter's text without the blanks that pad it to its field.
 inline std::string_view rtrim(std::string_view s)
 {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
+    return text::rightTrimmed(s);
 }
 
 // The value of the leading digits (blanks before them skipped), as VAL reads a counter.

@@ -5,6 +5,7 @@
 #include "core/settings_catalogue.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
+#include "platform/text/blanks.h"
 #include "platform/text/decimal.h"
 #include "platform/text/rocdate.h"
 
@@ -113,9 +114,7 @@ std::string buildHistory(db::Session& session, const QString& ctmno)
     std::string lineColumns;
     for (size_t i = 0; i < lineFields; ++i)
         lineColumns += (i ? ", i." : "i.") + fields[i].name;
-    std::string stored = ctmno.toStdString();
-    while (!stored.empty() && stored.back() == ' ')
-        stored.pop_back();
+    const std::string stored(text::rightTrimmed(ctmno.toStdString()));
     auto rows = c.query(
         "SELECT " + lineColumns +
             ", o.schno, o.sendtype, o.tamount, o.tradetime, o.outmark, o.recpno, g.goodname, "

@@ -19,6 +19,7 @@
 #include "ordering/tsorder2_marks.h"
 #include "platform/db/view.h"
 #include "platform/device/secondscreen.h"
+#include "platform/text/blanks.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -252,10 +253,7 @@ db::Value textValue(const QString& s)
 
 QString rtrimmed(const std::string& s)
 {
-    QString t = QString::fromStdString(s);
-    while (!t.isEmpty() && t.back().isSpace())
-        t.chop(1);
-    return t;
+    return text::rightTrimmedSpace(QString::fromStdString(s));
 }
 
 // Every taste button of the grid chosen exactly when the codes hold its code.

@@ -5,6 +5,7 @@
 #include "ledger/points.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
+#include "platform/text/blanks.h"
 
 #include <vector>
 
@@ -19,10 +20,7 @@ constexpr std::size_t kMemberWidth = 10;
 
 std::string text(const db::Cursor& row, int column)
 {
-    std::string t = db::asText(row.value(column));
-    while (!t.empty() && t.back() == ' ')
-        t.pop_back();
-    return t;
+    return std::string(text::rightTrimmed(db::asText(row.value(column))));
 }
 
 const char* const kNoteFields = "tradeno, datadate, vipno, ctmno, ovipno, octmno, pointqty, "

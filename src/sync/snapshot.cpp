@@ -5,6 +5,7 @@
 #include "platform/db/restore_swap.h"
 #include "platform/db/sqlite_engine.h"
 #include "platform/settings/private_files.h"
+#include "platform/text/blanks.h"
 #include "sync/messages.h"
 
 #include <QCryptographicHash>
@@ -326,8 +327,7 @@ private:
         for (int i = 0; i < PQntuples(f.get()); ++i) {
             std::string def = PQgetvalue(f.get(), i, 0);
             def = replaceAll(def, header, "FUNCTION :\"schema_lib\".");
-            while (!def.empty() && (def.back() == '\n' || def.back() == ' '))
-                def.pop_back();
+            def.resize(text::rightTrimmed(def, "\n ").size());
             put(def + ";\n");
         }
         put("\n");

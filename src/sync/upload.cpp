@@ -3,6 +3,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "platform/odbc/link.h"
+#include "platform/text/blanks.h"
 #include "sync/messages.h"
 #include "sync/servertables.h"
 #include "sync/settings_positions.h"
@@ -429,12 +430,8 @@ private:
     static QString keyText(const QVariantList& key)
     {
         QString out;
-        for (const QVariant& v : key) {
-            QString part = v.toString();
-            while (!part.isEmpty() && part.back() == u' ')
-                part.chop(1);
-            out += part + QChar(0);
-        }
+        for (const QVariant& v : key)
+            out += text::rightTrimmed(v.toString()) + QChar(0);
         return out;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/ddl.h"
 #include "platform/db/schema_registry.h"
+#include "platform/text/blanks.h"
 
 #include <cctype>
 #include <charconv>
@@ -36,10 +37,7 @@ void readSize(std::string_view definition, std::string_view rest, int& a, int& b
         refuse(definition, "size must be written (w) or (w,d)");
     rest = rest.substr(1, rest.size() - 2);
     auto number = [&](std::string_view t) {
-        while (!t.empty() && t.front() == ' ')
-            t.remove_prefix(1);
-        while (!t.empty() && t.back() == ' ')
-            t.remove_suffix(1);
+        t = text::trimBlanks(t);
         int v = -1;
         auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
         if (ec != std::errc() || p != t.data() + t.size() || v < 0)
@@ -56,11 +54,7 @@ void readSize(std::string_view definition, std::string_view rest, int& a, int& b
 
 FieldDef parseFieldDefinition(std::string_view definition)
 {
-    std::string_view d = definition;
-    while (!d.empty() && std::isspace(static_cast<unsigned char>(d.front())))
-        d.remove_prefix(1);
-    while (!d.empty() && std::isspace(static_cast<unsigned char>(d.back())))
-        d.remove_suffix(1);
+    const std::string_view d = text::trimSpace(definition);
     const auto blank = d.find(' ');
     if (blank == std::string_view::npos)
         refuse(definition, "a field name and a type are needed");

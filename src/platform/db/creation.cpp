@@ -7,6 +7,7 @@
 #include "platform/db/search.h"
 #include "platform/db/sqlite_engine.h"
 #include "platform/text/big5.h"
+#include "platform/text/blanks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -160,9 +161,7 @@ namespace {
 std::optional<Decimal> numberOf(const Value& v)
 {
     if (const auto* s = std::get_if<std::string>(&v)) {
-        std::string t = *s;
-        while (!t.empty() && t.back() == ' ')
-            t.pop_back();
+        const std::string t(text::rightTrimmed(*s));
         if (t.find_first_not_of(' ') == std::string::npos)
             return Decimal{};
         return Decimal::parse(t);

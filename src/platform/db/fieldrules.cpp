@@ -1,6 +1,7 @@
 #include "platform/db/fieldrules.h"
 
 #include "platform/text/big5.h"
+#include "platform/text/blanks.h"
 
 #include <limits>
 #include <stdexcept>
@@ -74,13 +75,6 @@ bool validDateTime(std::string_view s)
     return number(s, 11, 2) < 24 && number(s, 14, 2) < 60 && number(s, 17, 2) < 60;
 }
 
-std::string_view trimBoth(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    return trimRight(s);
-}
-
 // A number from any kind of value for the numeric types; nullopt for text that is not one.
 std::optional<Decimal> numberOf(const Value& v)
 {
@@ -94,7 +88,7 @@ std::optional<Decimal> numberOf(const Value& v)
         }
     }
     if (const auto* s = std::get_if<std::string>(&v)) {
-        const std::string_view t = trimBoth(*s);
+        const std::string_view t = text::trimBlanks(*s);
         if (t.empty())
             return Decimal();
         return Decimal::parse(t);
@@ -110,7 +104,7 @@ Value storedText(std::string_view table, const FieldDef& field, const Value& val
             return std::string();
         mismatch(table, field, "a text field takes no number");
     }
-    const std::string_view t = trimRight(*s);
+    const std::string_view t = text::rightTrimmed(*s);
     switch (field.type) {
     case FieldType::Char: {
         const std::size_t width = static_cast<std::size_t>(field.width);
@@ -119,7 +113,7 @@ Value storedText(std::string_view table, const FieldDef& field, const Value& val
         if (text::big5Width(t) <= width)
             return std::string(t);
         if (fit == Fit::Cut)
-            return std::string(trimRight(text::big5Cut(t, width)));
+            return std::string(text::rightTrimmed(text::big5Cut(t, width)));
         throw DbError(DbError::Kind::Width, fieldName(table, field) + " " + typeText(field) +
                                                 ": the text \"" + std::string(t) +
                                                 "\" is wider than the field");
@@ -138,13 +132,6 @@ Value storedText(std::string_view table, const FieldDef& field, const Value& val
 }
 
 } // namespace
-
-std::string_view trimRight(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
 
 Decimal numericLimit(int width, int decimals, bool negative)
 {
@@ -259,8 +246,8 @@ bool sameValue(FieldType type, const Value& a, const Value& b)
         const auto* sa = std::get_if<std::string>(&a);
         const auto* sb = std::get_if<std::string>(&b);
         if (sa && sb)
-            return trimRight(*sa) == trimRight(*sb);
-        return trimRight(asText(a)) == trimRight(asText(b));
+            return text::rightTrimmed(*sa) == text::rightTrimmed(*sb);
+        return text::rightTrimmed(asText(a)) == text::rightTrimmed(asText(b));
     }
     case FieldType::Numeric:
         return asDecimal(a) == asDecimal(b);

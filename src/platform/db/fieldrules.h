@@ -36,9 +36,6 @@ Value fromEngine(const FieldDef& field, Value value);
 // Whether two stored values of a field are the same; text ignores trailing blanks.
 bool sameValue(FieldType type, const Value& a, const Value& b);
 
-// Text without its trailing blanks.
-std::string_view trimRight(std::string_view text);
-
 // The largest magnitude N(width, decimals) can hold, for a positive or a negative value
 // (a minus sign takes one character). Zero when no value of that sign other than zero fits.
 Decimal numericLimit(int width, int decimals, bool negative);

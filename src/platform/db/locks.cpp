@@ -1,6 +1,7 @@
 #include "platform/db/locks.h"
 
 #include "platform/db/filelock.h"
+#include "platform/text/blanks.h"
 
 #include "platform/settings/private_files.h"
 
@@ -66,8 +67,7 @@ void checkRecord(std::int64_t record)
 std::int64_t recordKeyOf(std::string_view key)
 {
     // Trailing blanks do not make a different key (texts compare blank-padded).
-    while (!key.empty() && key.back() == ' ')
-        key.remove_suffix(1);
+    key = text::rightTrimmed(key);
     auto n = static_cast<std::int64_t>(fnv1a(key) >> 1); // 63 bits
     if (n < 1)
         n = 1;
@@ -490,8 +490,7 @@ public:
             if (conn_)
                 PQfinish(conn_);
             conn_ = nullptr;
-            while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
-                why.pop_back();
+            why.resize(text::rightTrimmed(why, "\n ").size());
             throw DbError(DbError::Kind::Connection,
                           "cannot open the lock connection to the shared store: " + why);
         }
@@ -520,8 +519,7 @@ protected:
         PQreset(conn_);
         if (PQstatus(conn_) != CONNECTION_OK) {
             std::string why = PQerrorMessage(conn_);
-            while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
-                why.pop_back();
+            why.resize(text::rightTrimmed(why, "\n ").size());
             throw DbError(DbError::Kind::Connection,
                           "the shared store is not reachable for the locks: " + why);
         }
@@ -625,8 +623,7 @@ private:
             std::string why = PQerrorMessage(conn_);
             if (res)
                 PQclear(res);
-            while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
-                why.pop_back();
+            why.resize(text::rightTrimmed(why, "\n ").size());
             // Whatever the lock session held may be gone with it: nobody may go on
             // believing a lock is held.
             throw DbError(DbError::Kind::Connection, "the lock connection failed: " + why);

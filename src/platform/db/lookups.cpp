@@ -2,6 +2,7 @@
 
 #include "platform/db/keys.h"
 #include "platform/db/schema_registry.h"
+#include "platform/text/blanks.h"
 #include "platform/text/rocdate.h"
 
 #include <QDate>
@@ -277,11 +278,7 @@ Value getbfldname(Connection& c, const Value& key, std::string_view table,
     std::string_view rest = returnFields;
     for (;;) {
         const auto plus = rest.find('+');
-        std::string_view name = rest.substr(0, plus);
-        while (!name.empty() && name.front() == ' ')
-            name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ')
-            name.remove_suffix(1);
+        const std::string_view name = text::trimBlanks(rest.substr(0, plus));
         const FieldDef& f = needField(s.fields, name, table);
         parts.push_back(&f);
         columns += (columns.empty() ? "" : ", ") + d.quoteIdent(lowerName(f.name));

@@ -3,6 +3,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/engine_connection.h"
 #include "platform/db/schema_registry.h"
+#include "platform/text/blanks.h"
 
 #include <libpq-fe.h>
 
@@ -568,8 +569,7 @@ void PgConnection::fail(const PGresult* res, std::string_view sql) const
     const char* stateField = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
     const std::string state = stateField ? stateField : "";
     std::string msg = res ? PQresultErrorMessage(res) : PQerrorMessage(pg_);
-    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' '))
-        msg.pop_back();
+    msg.resize(text::rightTrimmed(msg, "\n ").size());
     const std::string where = sql.empty() ? std::string{} : " [" + std::string(sql) + "]";
 
     // 57P0x: the server ended the session (shut down, crashed, still starting, ...).

@@ -1,6 +1,7 @@
 #include "platform/db/search.h"
 
 #include "platform/db/schema_registry.h"
+#include "platform/text/blanks.h"
 
 #include <algorithm>
 
@@ -191,9 +192,7 @@ void ensurePostgres(Connection& c, const std::string& db, const GrowingTable& g,
 
 TextCondition beginsWith(const std::string& column, const std::string& typed)
 {
-    std::string t = typed;
-    while (!t.empty() && t.back() == ' ')
-        t.pop_back();
+    const std::string t(text::rightTrimmed(typed));
     TextCondition out;
     // The length is a number of this program's own, written as such so that one type of it
     // suits the substring function of both engines.

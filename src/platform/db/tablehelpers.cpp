@@ -2,6 +2,7 @@
 
 #include "platform/db/messages.h"
 #include "platform/db/schema_registry.h"
+#include "platform/text/blanks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,11 +33,7 @@ bool isPath(std::string_view name)
 
 std::string trimmed(std::string_view s)
 {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return std::string(s);
+    return std::string(text::trimSpace(s));
 }
 
 // Exclusive opens per workstation and database: the database goes back to shared use
@@ -101,10 +98,7 @@ std::vector<FieldDef> scratchFields(Connection& c, const std::string& name)
 Value comparable(const Value& v)
 {
     if (const auto* s = std::get_if<std::string>(&v)) {
-        std::string t = *s;
-        while (!t.empty() && t.back() == ' ')
-            t.pop_back();
-        return t;
+        return std::string(text::rightTrimmed(*s));
     }
     return v;
 }

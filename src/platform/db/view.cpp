@@ -1,5 +1,7 @@
 #include "platform/db/view.h"
 
+#include "platform/text/blanks.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -83,7 +85,7 @@ std::string keyText(const std::vector<Value>& values, const std::vector<int>& ke
     for (int k : keys) {
         const Value& v = values[static_cast<std::size_t>(k)];
         if (const auto* t = std::get_if<std::string>(&v))
-            s.append(trimRight(*t));
+            s.append(text::rightTrimmed(*t));
         else if (const auto* i = std::get_if<std::int64_t>(&v))
             s += std::to_string(*i);
         else if (const auto* d = std::get_if<Decimal>(&v))
@@ -271,7 +273,7 @@ bool View::buildQuery()
         keyCondition_ = true;
         if (isText(f.type)) {
             add(d.machineOrder(d.quoteIdent(f.name)) + " >= " + d.machineOrder("?"));
-            queryParams_.emplace_back(std::string(trimRight(asText(key))));
+            queryParams_.emplace_back(std::string(text::rightTrimmed(asText(key))));
         } else {
             add(d.quoteIdent(f.name) + " >= ?");
             queryParams_.push_back(key);
@@ -294,7 +296,7 @@ bool View::buildQuery()
             key = fromEngine(f, parameter_);
         }
         if (const auto* s = std::get_if<std::string>(&key))
-            key = std::string(trimRight(*s));
+            key = std::string(text::rightTrimmed(*s));
         add(d.quoteIdent(f.name) + " = ?");
         queryParams_.push_back(std::move(key));
         keyCondition_ = true;
@@ -505,7 +507,7 @@ void View::orderKeyInto(const Row& r, std::vector<Value>& key) const
     for (std::size_t i = 0; i < orderFields_.size(); ++i) {
         const Value& v = read[std::size_t(orderFields_[i])];
         if (const auto* s = std::get_if<std::string>(&v)) {
-            const std::string_view t = trimRight(*s);
+            const std::string_view t = text::rightTrimmed(*s);
             if (auto* into = std::get_if<std::string>(&key[i]))
                 into->assign(t.data(), t.size());
             else
@@ -525,7 +527,7 @@ std::vector<Value> View::orderKeyOf(const Row& r) const
     for (int f : orderFields_) {
         Value v = read[std::size_t(f)];
         if (const auto* s = std::get_if<std::string>(&v))
-            v = std::string(trimRight(*s));
+            v = std::string(text::rightTrimmed(*s));
         key.push_back(std::move(v));
     }
     key.push_back(r.identity);
@@ -993,7 +995,7 @@ bool View::seek(const std::vector<Value>& orderValues)
     for (std::size_t i = 0; i < orderValues.size(); ++i) {
         Value v = fromEngine(table_.fields[std::size_t(orderFields_[i])], orderValues[i]);
         if (const auto* s = std::get_if<std::string>(&v))
-            v = std::string(trimRight(*s));
+            v = std::string(text::rightTrimmed(*s));
         key.push_back(std::move(v));
     }
     reseatAt(Read::AtOrAfter, key, kSeekRows);

@@ -1,5 +1,7 @@
 #include "platform/text/big5.h"
 
+#include "platform/text/blanks.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -146,14 +148,6 @@ void appendKey(std::string& out, char32_t cp, const Big5Table& t)
     }
 }
 
-std::string_view trimTrailingBlanks(std::string_view s)
-{
-    std::size_t e = s.size();
-    while (e > 0 && s[e - 1] == ' ')
-        --e;
-    return s.substr(0, e);
-}
-
 // Start of the UTF-8 character that holds byte i (i < s.size()).
 std::size_t charStart(std::string_view s, std::size_t i)
 {
@@ -279,8 +273,8 @@ std::string fromBig5(std::string_view big5)
 
 int machineCompare(std::string_view a, std::string_view b)
 {
-    a = trimTrailingBlanks(a);
-    b = trimTrailingBlanks(b);
+    a = rightTrimmed(a);
+    b = rightTrimmed(b);
 
     // Equal bytes are equal keys: skip the common prefix, then weigh characters from
     // the one in which the two first differ.
@@ -319,7 +313,7 @@ int machineCompare(std::string_view a, std::string_view b)
 
 std::string machineKey(std::string_view utf8)
 {
-    utf8 = trimTrailingBlanks(utf8);
+    utf8 = rightTrimmed(utf8);
     const Big5Table& t = table();
     std::string out;
     out.reserve(utf8.size());

@@ -582,8 +582,7 @@ TEST_P(Desk, ACommitWhoseAnswerWasLostIsLookedUpByTheNextTouch)
     core::setMark(marks::point_receipt_on, QStringLiteral("1"));
     core::setMark(marks::point_receipt_copies, QStringLiteral("01"));
     int printed = 0;
-    sale::setReceiptSink(
-        [&](const report::Document&, const QString&) { return ++printed, true; });
+    sale::setReceiptSink([&](const report::Document&, const QString&) { return ++printed, true; });
     struct Case {
         FailingConnection::LostCommit lost;
         const char* bills;

@@ -102,10 +102,13 @@ TEST_P(GetcamForm, SavesNamedJpegAndAnswersItsPath)
         QString folder;
         const char* name;
     };
-    const Case cases[] = {{"0", photos, "A001.JPG"},
-                          {"1", photos + "/", "A001_20240520.JPG"},
-                          {"2", "  " + photos + "  ", "A001_20240520.JPG"},
-                          {"0", "photos", "A001.JPG"}}; // inside the working folder
+    // The folders are typed relative to the working folder, so that they fit the setting's 60
+    // characters wherever the working folder is; the absolute one only where it fits.
+    std::vector<Case> cases = {{"0", "photos", "A001.JPG"},
+                               {"1", "photos/", "A001_20240520.JPG"},
+                               {"2", "  photos  ", "A001_20240520.JPG"}};
+    if (photos.size() <= 60)
+        cases.push_back({"0", photos, "A001.JPG"});
     for (const Case& c : cases) {
         core::setMark(core::marks::photo_naming, QString::fromLatin1(c.naming));
         core::setMark(core::marks::photo_folder, c.folder.leftJustified(60, u' '));
@@ -131,12 +134,13 @@ TEST_P(GetcamForm, RefusedSavesKeepTheWindowOpen)
         bool givesPicture;
         QString message;
     };
-    const QString missing = store->work.file("nophotos");
+    const QString missing = QStringLiteral("nophotos");
     const Case cases[] = {
         {missing, true, boxText(members::msg::camNoFolder).arg(missing)},
         // never saved: the zeros are no folder, and the message shows none
         {QString(60, u'0'), true, boxText(members::msg::camNoFolder).arg(QString())},
-        {photos, false, boxText(members::msg::camNoPicture).arg(QDir(photos).filePath("A001.JPG"))},
+        {QStringLiteral("photos"), false,
+         boxText(members::msg::camNoPicture).arg(QDir(photos).filePath("A001.JPG"))},
     };
     core::setMark(core::marks::photo_naming, QStringLiteral("0"));
     for (const Case& c : cases) {
@@ -161,7 +165,7 @@ TEST_P(GetcamForm, RefusedSavesKeepTheWindowOpen)
 // nothing and lets the camera go.
 TEST_P(GetcamForm, CloseWithoutSavingAnswersNothing)
 {
-    core::setMark(core::marks::photo_folder, photos.leftJustified(60, u' '));
+    core::setMark(core::marks::photo_folder, QStringLiteral("photos").leftJustified(60, u' '));
     auto f = openGetcam();
     EXPECT_EQ(camera.previews, 1);
     click(f->freezeImage);
@@ -181,7 +185,7 @@ TEST_P(GetcamForm, MemberFormTakesThePhotoPath)
     core::setMark(core::marks::photo_wizard, QStringLiteral("1"));
     core::setMark(core::marks::photo_naming, QStringLiteral("0"));
     core::setMark(core::marks::ctm_no_prefix, QStringLiteral("P"));
-    core::setMark(core::marks::photo_folder, photos.leftJustified(60, u' '));
+    core::setMark(core::marks::photo_folder, QStringLiteral("photos").leftJustified(60, u' '));
     auto f = openCtm();
     click(f->toolbar1->newbtn);
     typeInto(f->ctmname->text1(), QStringLiteral("有照片"));

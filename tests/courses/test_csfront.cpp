@@ -12,6 +12,7 @@
 #include "support/balance_race.h"
 #include "support/failing_connection.h"
 #include "support/forms.h"
+#include "support/lost_commit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,13 +179,9 @@ TEST_P(CounterCourses, AFailedSaveIsToldAndTheWindowCloses)
 // does not hold is saved then, once.
 TEST_P(CounterCourses, ACheckInWhoseCommitAnswerWasLostIsLookedUpByTheNextOk)
 {
-    auto failing = std::make_unique<FailingConnection>(store->open());
-    FailingConnection* c = failing.get();
-    db::setDefaultConnection(std::move(failing));
-    store->conn = c;
-    database::ensureSysTables(*c); // the commit armed below is the bill's
-    ledger::setCommitLookupWait(std::chrono::milliseconds(0));
-    const QString unknown = core::shownText(QString::fromUtf8(ledger::SaveUnconfirmed({}).what()));
+    FailingConnection* c = failingDefaultConnection(*store);
+    const LostCommitAnswers answers;
+    const QString& unknown = answers.unknown;
     struct Case {
         FailingConnection::LostCommit lost;
         Strings bills;
@@ -214,7 +211,6 @@ TEST_P(CounterCourses, ACheckInWhoseCommitAnswerWasLostIsLookedUpByTheNextOk)
         EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), k.points)
             << "points moved once per stored bill";
     }
-    ledger::setCommitLookupWait(std::chrono::milliseconds(20000));
 }
 
 TEST_P(CounterCourses, WithCloudPointsTheCentralTotalDecidesAndTheLedgerIsChanged)

@@ -14,6 +14,7 @@
 #include "support/balance_race.h"
 #include "support/failing_connection.h"
 #include "support/forms.h"
+#include "support/lost_commit.h"
 #include "support/staff_confirm.h"
 #include "users/register.h"
 
@@ -413,13 +414,9 @@ TEST_P(Kiosk, AFailedSaveIsToldAndStartsANewBill)
 TEST_P(Kiosk, ADeductionWhoseCommitAnswerWasLostIsLookedUpByTheNext)
 {
     addLesson("S1", 1, "C01", "1000");
-    auto failing = std::make_unique<FailingConnection>(store->open());
-    FailingConnection* c = failing.get();
-    db::setDefaultConnection(std::move(failing));
-    store->conn = c;
-    database::ensureSysTables(*c); // the commit armed below is the bill's
-    ledger::setCommitLookupWait(std::chrono::milliseconds(0));
-    const QString unknown = core::shownText(QString::fromUtf8(ledger::SaveUnconfirmed({}).what()));
+    FailingConnection* c = failingDefaultConnection(*store);
+    const LostCommitAnswers answers;
+    const QString& unknown = answers.unknown;
     drivers["dispretp"] = [](framework::Stdforms& p) { p.reject(); };
     auto f = open();
     struct Case {
@@ -458,7 +455,6 @@ TEST_P(Kiosk, ADeductionWhoseCommitAnswerWasLostIsLookedUpByTheNext)
         EXPECT_EQ(number("SELECT quantity FROM goods WHERE goodno = 'C01'"),
                   std::to_string(50 - int(bills.size())));
     }
-    ledger::setCommitLookupWait(std::chrono::milliseconds(20000));
 }
 
 TEST_P(Kiosk, LeavingNeedsAStaffConfirmation)

@@ -14,6 +14,7 @@
 #include "instalments/register.h"
 #include "ledger/savecheck.h"
 #include "support/failing_connection.h"
+#include "support/lost_commit.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -189,13 +190,9 @@ TEST_P(Settlement, AFailureHalfWayLeavesEveryPeriodAsItWas)
 // and written no second time; one it does not hold is saved then.
 TEST_P(Settlement, AConfirmWhoseCommitAnswerWasLostIsLookedUpByTheNext)
 {
-    auto failing = std::make_unique<FailingConnection>(store->open());
-    FailingConnection* f = failing.get();
-    db::setDefaultConnection(std::move(failing));
-    store->conn = f;
-    database::ensureSysTables(*f); // the commit armed below is the settlement's
-    ledger::setCommitLookupWait(std::chrono::milliseconds(0));
-    const QString unknown = core::shownText(QString::fromUtf8(ledger::SaveUnconfirmed({}).what()));
+    FailingConnection* f = failingDefaultConnection(*store);
+    const LostCommitAnswers answers;
+    const QString& unknown = answers.unknown;
     for (const auto lost :
          {FailingConnection::LostCommit::Stored, FailingConnection::LostCommit::NotStored}) {
         SCOPED_TRACE(int(lost));
@@ -230,7 +227,6 @@ TEST_P(Settlement, AConfirmWhoseCommitAnswerWasLostIsLookedUpByTheNext)
                                  "700001/1:1:2024-04-20", "700001/2:1:2024-05-20",
                                  "700001/3:0:", "700002/1:0:", "700002/2:0:", "700003/1:0:"}));
     }
-    ledger::setCommitLookupWait(std::chrono::milliseconds(20000));
 }
 
 MEMBERPOS_BOTH_ENGINES(Settlement);

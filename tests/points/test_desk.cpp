@@ -27,6 +27,7 @@
 #include "sale/afterprint_messages.h"
 #include "sale/afterprint_receipt.h"
 #include "support/balance_race.h"
+#include "support/lost_commit.h"
 #include "support/ptypair.h"
 #include "support/recorded_form.h"
 #include "support/staff_confirm.h"
@@ -577,8 +578,8 @@ TEST_P(Desk, ACommitWhoseAnswerWasLostIsLookedUpByTheNextTouch)
 {
     RefusingWrites* c = refuseWrites();
     database::ensureSysTables(*c); // the commit armed below is the bill's
-    ledger::setCommitLookupWait(std::chrono::milliseconds(0));
-    const QString unknown = core::shownText(QString::fromUtf8(ledger::SaveUnconfirmed({}).what()));
+    const LostCommitAnswers answers;
+    const QString& unknown = answers.unknown;
     core::setMark(marks::point_receipt_on, QStringLiteral("1"));
     core::setMark(marks::point_receipt_copies, QStringLiteral("01"));
     int printed = 0;
@@ -616,7 +617,6 @@ TEST_P(Desk, ACommitWhoseAnswerWasLostIsLookedUpByTheNextTouch)
         EXPECT_EQ(balances(), k.balances) << "points moved once per stored bill";
         EXPECT_EQ(column("SELECT outseqno FROM seqno"), std::vector<std::string>{k.last});
     }
-    ledger::setCommitLookupWait(std::chrono::milliseconds(20000));
 }
 
 TEST_P(Desk, ReceiptCopies)

@@ -1,10 +1,12 @@
 #include "platform/device/kvmscom.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QSettings>
 #include <QStringList>
 
+#include <cerrno>
 #include <optional>
 
 namespace memberpos::device {
@@ -121,6 +123,10 @@ bool Kvmscom::setPortOpen(bool open)
     const QString device = serialDevice(port_, workDir_);
     if (device.isEmpty())
         return fail(QStringLiteral("no serial port %1").arg(port_));
+    // A device that is not there fails the open anyway; asked first, it costs no lock
+    // file written to disk and removed again (the pole display is sent to on every line).
+    if (!QFileInfo::exists(device))
+        return fail(QStringLiteral("%1: %2").arg(device, qt_error_string(ENOENT)));
     serial_->setPortName(device);
     if (!serial_->open(QIODevice::ReadWrite))
         return fail(QStringLiteral("%1: %2").arg(device, serial_->errorString()));

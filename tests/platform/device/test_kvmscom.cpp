@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSerialPort>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -121,6 +122,13 @@ TEST_F(SerialTest, OpeningAMissingDeviceOrPortZeroFailsWithAReason)
         EXPECT_FALSE(com.errorString().isEmpty());
         EXPECT_FALSE(com.output(QByteArrayLiteral("x")));
     }
+    // The missing device is told as the serial port itself tells it.
+    const QString device = work.file(QStringLiteral("no-such-tty"));
+    QSerialPort port(device);
+    ASSERT_FALSE(port.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(com.setCommPort(5));
+    EXPECT_FALSE(com.setPortOpen(true));
+    EXPECT_EQ(com.errorString(), device + QStringLiteral(": ") + port.errorString());
 }
 
 TEST_F(SerialTest, ProbeAnswersTheFirstStatusByteAndClosesThePort)

@@ -12,7 +12,10 @@
 //   BM_RingUpBarcode   one scanned barcode ended by Enter in the item mode on a sale of 20
 //                      lines (the code look-up that misses, the goods read by gbarcode,
 //                      the line appended, calctotal, the pole-display texts built), side by
-//                      side with its two reads as prepared sqlite3 statements
+//                      side with the same entry on a plain screen (bench_plain.h): its two
+//                      reads as prepared sqlite3 statements, the line, the totals and the
+//                      pole display's texts shown and sent as a screen written straight on
+//                      Qt would
 //   BM_IdentifyCard    one card number typed and ended by Enter in the card-number mode on
 //                      a store of 1,000,000 cards and members (the candidate query, the
 //                      card loaded, tax and total, the member's fields and photo), side by
@@ -24,6 +27,7 @@
 // memberpos-bench-shop1-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try. No run
 // waits on a message box: one that comes up stops the run with its text.
 #include "bench_pair.h"
+#include "bench_plain.h"
 #include "bench_sale.h"
 #include "bench_store.h"
 #include "core/globals.h"
@@ -32,6 +36,7 @@
 #include "counter/output4.h"
 #include "counter/settings_positions.h"
 #include "database/databases.h"
+#include "framework/detailgrid.h"
 #include "input/tiles.h"
 #include "members/member_lookup.h"
 #include "platform/db/session.h"
@@ -39,8 +44,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -48,6 +55,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace memberpos;
 
@@ -140,7 +148,8 @@ void BM_TileTouch(benchmark::State& state)
     for (auto _ : state) {
         form->tile(n++ % 20 + 1)->touchArea()->click();
         state.PauseTiming();
-        form->lines().remove(); // back to 20 lines
+        form->lines().remove(); // back to 20 lines, the grid with them
+        form->findChild<framework::Xbrowse*>()->refresh();
         state.ResumeTiming();
     }
     if (!boxes.stopped(state) && form->lines().rowCount() != 20)
@@ -180,8 +189,12 @@ void BM_RingUpBarcode(benchmark::State& state)
         state.SkipWithError("the barcodes were not found");
         return;
     }
-    // The twin: the entry's two reads of the goods, as prepared sqlite3 statements (the
-    // code that misses, then the barcode).
+    // The twin: the same entry on a plain screen (bench_plain.h): the code typed into its
+    // box, the two reads of the goods as prepared sqlite3 statements (the code that misses,
+    // then the barcode), the line added to a grid of the counter's columns and made
+    // current, the count, points, amount, tax and total worked out and shown with the
+    // line's name, number and quantity, the box emptied, the pole display's two texts made
+    // and their device looked for.
     sqlite3* raw = bench::openRaw(big.dir + "/data/st.db", SQLITE_OPEN_READONLY);
     const std::string fields =
         "SELECT goodno, goodname, spec, stocks, listprice, cost, scost, unit, kindno, photopath, "
@@ -189,8 +202,76 @@ void BM_RingUpBarcode(benchmark::State& state)
         "repeat, ckindno, effdays FROM goods WHERE ";
     sqlite3_stmt* byCode = bench::prepare(raw, fields + "goodno = ? LIMIT 1");
     sqlite3_stmt* byBarcode = bench::prepare(raw, fields + "gbarcode = ? LIMIT 1");
+    bench::PlainScreen plain(
+        *form, 7, form->findChild<framework::Xbrowse*>()->grid()->model()->columnCount());
+    const QString device = QString::fromStdString(big.dir + "/no-such-tty");
+    struct Line {
+        long long price = 0;
+        long long points = 0;
+    };
+    std::vector<Line> lines;
+    const auto twinEntry = [&] {
+        const std::string code = plain.input()->text().trimmed().toStdString();
+        bench::bindText(byCode, 1, code);
+        bench::bindText(byBarcode, 1, code);
+        if (bench::stepAll(byCode) != 0 || sqlite3_step(byBarcode) != SQLITE_ROW) {
+            sqlite3_reset(byBarcode);
+            state.SkipWithError("the barcode was not found");
+            return;
+        }
+        const auto text = [&](int col) {
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(byBarcode, col)));
+        };
+        const QString goodno = text(0);
+        const QString name = text(1);
+        const long long price = sqlite3_column_int64(byBarcode, 4);
+        const long long points = sqlite3_column_int64(byBarcode, 17);
+        sqlite3_reset(byBarcode);
+        lines.push_back({price, points});
+        const QString lineNo = QString::number(lines.size());
+        plain.appendLine({lineNo, goodno, name, QStringLiteral("1"), QString::number(price),
+                          QString::number(price)});
+        long long amount = 0;
+        long long pointSum = 0;
+        for (const Line& l : lines) {
+            amount += l.price;
+            pointSum += l.points;
+        }
+        const long long tax = (amount * 5 + 50) / 100;
+        plain.show(0, QString::number(lines.size()));
+        plain.show(1, QString::number(pointSum));
+        plain.show(2, QString::number(amount));
+        plain.show(3, QString::number(tax));
+        plain.show(4, QString::number(amount + tax));
+        plain.show(5, name);
+        plain.show(6, lineNo);
+        plain.input()->setText(QString(25, u' '));
+        const QString pole1 = name.left(20);
+        const QString pole2 =
+            QStringLiteral("%1 x %2 = %3")
+                .arg(QStringLiteral("1"), QString::number(price), QString::number(amount + tax))
+                .rightJustified(20);
+        benchmark::DoNotOptimize(pole1.size() + pole2.size());
+        if (QFileInfo::exists(device))
+            state.SkipWithError("the pole display's device is there");
+    };
+    QObject::connect(plain.input(), &QLineEdit::returnPressed, plain.input(), twinEntry);
+    // The scanner on the plain screen: the code, then Enter, which the box answers.
+    const auto twinScan = [&](const std::string& code) {
+        plain.input()->setText(QString::fromStdString(code));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(plain.input(), &press);
+    };
+    for (int i = 0; i < 20; ++i)
+        twinScan(barcode((i * 7919) % rows()));
+    if (plain.lineCount() != 20) {
+        state.SkipWithError("the plain screen did not take the barcodes");
+        return;
+    }
     bench::SideBySide pair(state);
     bool added = false;
+    bool twinAdded = false;
     for (auto _ : state) {
         const std::string code = barcode((n * 7919) % rows());
         const auto ours = [&] {
@@ -198,16 +279,23 @@ void BM_RingUpBarcode(benchmark::State& state)
             added = true;
         };
         const auto twin = [&] {
-            bench::bindText(byCode, 1, code);
-            bench::bindText(byBarcode, 1, code);
-            if (bench::stepAll(byCode) + bench::stepAll(byBarcode) != 1)
-                state.SkipWithError("the barcode was not found");
+            twinScan(code);
+            twinAdded = true;
         };
         const bool ok = pair.round(ours, twin, [&] {
             if (added) {
-                form->lines().remove(); // back to 20 lines
+                form->lines().remove(); // back to 20 lines, the grid with them
+                form->findChild<framework::Xbrowse*>()->refresh();
                 added = false;
             }
+            if (twinAdded) {
+                plain.removeLastLine();
+                lines.pop_back();
+                twinAdded = false;
+            }
+            // Between two scans the event loop runs: what the screens left for it (a
+            // layout put off, a repaint) is done there, not in the next scan.
+            QApplication::processEvents();
         });
         if (!ok || boxes.stopped(state))
             break;

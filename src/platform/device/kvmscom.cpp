@@ -1,12 +1,16 @@
 #include "platform/device/kvmscom.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSerialPort>
 #include <QSettings>
 #include <QStringList>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <mutex>
 #include <optional>
 
 namespace memberpos::device {
@@ -65,16 +69,58 @@ constexpr int kWriteTimeoutMs = 2000;
 
 } // namespace
 
+namespace {
+
+// The [serial] group of one install.ini, with what its file looked like when it was read.
+struct PortMap {
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    QHash<QString, QString> named; // port number as written -> device
+};
+
+bool sameFile(const PortMap& m, bool present, const struct stat& st)
+{
+    if (m.present != present)
+        return false;
+    return !present ||
+           (m.device == st.st_dev && m.inode == st.st_ino && m.size == st.st_size &&
+            m.modified.tv_sec == st.st_mtim.tv_sec && m.modified.tv_nsec == st.st_mtim.tv_nsec);
+}
+
+} // namespace
+
 QString serialDevice(int port, const QString& workDir)
 {
     if (port < 1)
         return {};
-    const QString ini = QDir(workDir.isEmpty() ? QStringLiteral(".") : workDir)
-                            .filePath(QStringLiteral("install.ini"));
-    const QString named = QSettings(ini, QSettings::IniFormat)
-                              .value(QStringLiteral("serial/%1").arg(port))
-                              .toString()
-                              .trimmed();
+    const QString ini =
+        (workDir.isEmpty() ? QStringLiteral(".") : workDir) + QStringLiteral("/install.ini");
+    // The pole display asks for its port on every line rung up: the file is read again
+    // only when it is another file, or its size or time changed.
+    static std::mutex lock;
+    static QHash<QString, PortMap> maps;
+    struct stat st {};
+    const bool present = ::stat(QFile::encodeName(ini).constData(), &st) == 0;
+    const std::lock_guard<std::mutex> held(lock);
+    PortMap& map = maps[ini];
+    if (!sameFile(map, present, st)) {
+        map = {};
+        map.present = present;
+        if (present) {
+            map.device = st.st_dev;
+            map.inode = st.st_ino;
+            map.size = st.st_size;
+            map.modified = st.st_mtim;
+            QSettings settings(ini, QSettings::IniFormat);
+            settings.beginGroup(QStringLiteral("serial"));
+            for (const QString& key : settings.childKeys())
+                map.named.insert(key, settings.value(key).toString().trimmed());
+        }
+    }
+    const QString named = map.named.value(QString::number(port));
     return named.isEmpty() ? QStringLiteral("/dev/ttyS%1").arg(port - 1) : named;
 }
 

@@ -60,6 +60,33 @@ TEST(SerialDevice, PortsAreTheDevicesInstallIniNamesElseTheSystemsOwn)
     EXPECT_EQ(device::serialDevice(2, bare.path()), QStringLiteral("/dev/ttyS1"));
 }
 
+TEST(SerialDevice, AChangedInstallIniIsReadAgain)
+{
+    TempWorkdir work;
+    const QString path = work.file(QStringLiteral("install.ini"));
+    const auto write = [&](const QByteArray& text) {
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(text);
+    };
+    write("[serial]\n2=/dev/ttyUSB0\n");
+    EXPECT_EQ(device::serialDevice(2, work.path()), QStringLiteral("/dev/ttyUSB0"));
+    write("[serial]\n2=/dev/ttyUSB12\n");
+    EXPECT_EQ(device::serialDevice(2, work.path()), QStringLiteral("/dev/ttyUSB12"));
+    // Another file put in its place, then none.
+    const QString other = work.file(QStringLiteral("other.ini"));
+    {
+        QFile ini(other);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[serial]\n2=/dev/ttyACM0\n3=/dev/ttyACM1\n");
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+    EXPECT_EQ(device::serialDevice(2, work.path()), QStringLiteral("/dev/ttyACM0"));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(device::serialDevice(2, work.path()), QStringLiteral("/dev/ttyS1"));
+}
+
 TEST(SerialSettings, LineSettingsAreTakenOnlyWhenWhole)
 {
     TempWorkdir work;

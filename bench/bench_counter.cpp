@@ -19,7 +19,8 @@
 //   BM_IdentifyCard    one card number typed and ended by Enter in the card-number mode on
 //                      a store of 1,000,000 cards and members (the candidate query, the
 //                      card loaded, tax and total, the member's fields and photo), side by
-//                      side with the entry's reads as prepared sqlite3 statements
+//                      side with the same entry on a plain screen: the entry's reads as
+//                      prepared sqlite3 statements, the member's fields shown
 //   BM_CardCandidates  the candidate query of that entry alone, side by side (bench_pair.h)
 //                      with the same statement through sqlite3 itself
 // The big store is the shops' store of bench_sale.h, which the goods tiles' benchmark
@@ -343,9 +344,11 @@ void BM_IdentifyCard(benchmark::State& state)
     db::setDefaultConnection(database::openDatabases(dir));
     std::unique_ptr<counter::Output4> form(counter::Output4::create());
     QLineEdit* box = form->inputBox();
-    // The twin: the entry's reads, each once, as prepared sqlite3 statements: the
-    // candidates, the card, the member's fields, the card's end date and points, the
-    // member's photo.
+    // The twin: the same entry on a plain screen (bench_plain.h): the card typed into its
+    // box and ended by Enter, the entry's reads, each once, as prepared sqlite3 statements
+    // (the candidates, the card, the member's fields, the card's end date and points, the
+    // member's photo), the member's number, the card, name, phone, end date and points
+    // shown, the box emptied.
     sqlite3* raw = bench::openRaw(dir + "/data/mp.db", SQLITE_OPEN_READONLY);
     sqlite3_exec(raw, ("ATTACH '" + dir + "/data/st.db' AS st").c_str(), nullptr, nullptr, nullptr);
     sqlite3_stmt* candidates = bench::prepare(
@@ -360,6 +363,47 @@ void BM_IdentifyCard(benchmark::State& state)
     sqlite3_stmt* end =
         bench::prepare(raw, "SELECT eatvdate, pointqty FROM vipcnast WHERE vipno = ?");
     sqlite3_stmt* photo = bench::prepare(raw, "SELECT photo01 FROM ctm WHERE ctmno = ?");
+    bench::PlainScreen plain(*form, 6);
+    const auto column = [](sqlite3_stmt* q, int col) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, col)));
+    };
+    const auto twinEntry = [&] {
+        const std::string card = plain.input()->text().trimmed().toStdString();
+        bench::bindText(candidates, 1, card);
+        if (bench::stepAll(candidates) != 1)
+            state.SkipWithError("the card was not found");
+        QString ctmno;
+        QString points;
+        bench::bindText(cardRow, 1, card);
+        if (sqlite3_step(cardRow) == SQLITE_ROW) {
+            ctmno = column(cardRow, 0);
+            points = column(cardRow, 1);
+        }
+        sqlite3_reset(cardRow);
+        QString endDate;
+        bench::bindText(end, 1, card);
+        if (sqlite3_step(end) == SQLITE_ROW)
+            endDate = column(end, 0);
+        sqlite3_reset(end);
+        QString name;
+        QString phone;
+        bench::bindText(member, 1, ctmno.toStdString());
+        if (sqlite3_step(member) == SQLITE_ROW) {
+            name = column(member, 0);
+            phone = column(member, 1);
+        }
+        sqlite3_reset(member);
+        bench::bindText(photo, 1, ctmno.toStdString());
+        bench::stepAll(photo);
+        plain.show(0, ctmno);
+        plain.show(1, QString::fromStdString(card));
+        plain.show(2, name);
+        plain.show(3, phone);
+        plain.show(4, endDate.isEmpty() ? QString() : QString(endDate).replace(u'-', u'/'));
+        plain.show(5, points);
+        plain.input()->setText(QString(25, u' '));
+    };
+    QObject::connect(plain.input(), &QLineEdit::returnPressed, plain.input(), twinEntry);
     bench::SideBySide pair(state);
     long long n = 0;
     for (auto _ : state) {
@@ -372,22 +416,13 @@ void BM_IdentifyCard(benchmark::State& state)
                 state.SkipWithError("the card was not identified");
         };
         const auto twin = [&] {
-            for (sqlite3_stmt* q : {candidates, end}) {
-                bench::bindText(q, 1, card);
-                if (bench::stepAll(q) != 1)
-                    state.SkipWithError("the card was not found");
-            }
-            std::string ctmno;
-            bench::bindText(cardRow, 1, card);
-            if (sqlite3_step(cardRow) == SQLITE_ROW)
-                ctmno = reinterpret_cast<const char*>(sqlite3_column_text(cardRow, 0));
-            sqlite3_reset(cardRow);
-            for (sqlite3_stmt* q : {member, photo}) {
-                bench::bindText(q, 1, ctmno);
-                bench::stepAll(q);
-            }
+            plain.input()->setText(QString::fromStdString(card));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(plain.input(), &press);
         };
-        if (!pair.round(ours, twin))
+        // Between two entries the event loop runs: what a screen left for it is done
+        // there, not in the next entry.
+        if (!pair.round(ours, twin, [] { QApplication::processEvents(); }))
             break;
     }
     for (sqlite3_stmt* q : {candidates, cardRow, member, end, photo})

@@ -8,6 +8,7 @@
 // standard item model for the lines. Shown or not, as the form is.
 #include <QFont>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QStringList>
@@ -22,9 +23,10 @@ namespace memberpos::bench {
 
 class PlainScreen {
 public:
-    // `boxes` line edits and, with `columns` above 0, a lines table of that many columns,
-    // in the font of `like` (the form the twin stands beside), shown when it is.
-    PlainScreen(const QWidget& like, int boxes, int columns = 0)
+    // `boxes` line edits, `captions` labels and, with `columns` above 0, a lines table of
+    // that many columns, in the font of `like` (the form the twin stands beside), shown
+    // when it is.
+    PlainScreen(const QWidget& like, int boxes, int columns = 0, int captions = 0)
         : window_(std::make_unique<QWidget>())
     {
         window_->setFont(like.font());
@@ -34,6 +36,10 @@ public:
         for (int i = 0; i < boxes; ++i) {
             boxes_.push_back(new QLineEdit(window_.get()));
             layout->addWidget(boxes_.back());
+        }
+        for (int i = 0; i < captions; ++i) {
+            captions_.push_back(new QLabel(window_.get()));
+            layout->addWidget(captions_.back());
         }
         if (columns > 0) {
             model_ = new QStandardItemModel(0, columns, window_.get());
@@ -55,6 +61,14 @@ public:
         QLineEdit* box = boxes_[std::size_t(i)];
         if (box->text() != text)
             box->setText(text);
+    }
+
+    // Label `i` shows `text`.
+    void caption(int i, const QString& text)
+    {
+        QLabel* label = captions_[std::size_t(i)];
+        if (label->text() != text)
+            label->setText(text);
     }
 
     // A line appended to the grid and made its current row, marked in the row header as
@@ -89,6 +103,7 @@ private:
     std::unique_ptr<QWidget> window_;
     QLineEdit* input_ = nullptr;
     std::vector<QLineEdit*> boxes_;
+    std::vector<QLabel*> captions_;
     QStandardItemModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     int marked_ = -1;

@@ -10,7 +10,8 @@
 //   BM_DeskUsedPoints      the points desk's used points of a member
 //   BM_DeskCard            the points desk as its cashier uses it: a card typed and ended by
 //                          Enter, the card and its member shown, the used points of the two
-//                          service buttons (the twin: the same four reads)
+//                          service buttons (the twin: the same four reads on a plain screen
+//                          that shows what they found, bench_plain.h)
 //   BM_MemberHistory       the day panel's purchase history of a member
 //   BM_MemberHistoryList   the same lines with their bills written into the history list's
 //                          work table, made for the list and dropped after it (the twin: the
@@ -26,6 +27,7 @@
 // The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-shopscale2-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
 #include "bench_pair.h"
+#include "bench_plain.h"
 #include "bench_sale.h"
 #include "bench_shopscale_store.h"
 #include "bench_store.h"
@@ -326,12 +328,70 @@ void BM_DeskCard(benchmark::State& state)
     {
         points::Counter desk(nullptr, QVariantList{});
         desk.show();
+        // The twin on a plain screen (bench_plain.h) beside the desk: the card typed into
+        // its box and ended by Enter, the four reads, the card, the member's name, mobile,
+        // contact, end date and points shown, the used points of the two service goods in
+        // their captions, the box emptied.
+        bench::PlainScreen plain(desk, 6, 0, 2);
+        const auto column = [](sqlite3_stmt* q, int col) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, col)));
+        };
+        const QString usedText = QStringLiteral("已使用點數：");
+        const auto twinEntry = [&] {
+            const std::string card = plain.input()->text().trimmed().toStdString();
+            bindText(cardRow, 1, card);
+            if (sqlite3_step(cardRow) != SQLITE_ROW) {
+                sqlite3_reset(cardRow);
+                state.SkipWithError("the card was not found");
+                return;
+            }
+            const QString ctmno = column(cardRow, 1);
+            const QString endDate = column(cardRow, 2);
+            const QString points = column(cardRow, 3);
+            sqlite3_reset(cardRow);
+            QString name;
+            QString mobile;
+            QString contact;
+            bindText(member, 1, ctmno.toStdString());
+            if (sqlite3_step(member) == SQLITE_ROW) {
+                name = column(member, 0);
+                mobile = column(member, 1);
+                contact = column(member, 2);
+            }
+            sqlite3_reset(member);
+            std::string from;
+            bindText(lastAdd, 1, ctmno.toStdString());
+            if (sqlite3_step(lastAdd) == SQLITE_ROW)
+                from = reinterpret_cast<const char*>(sqlite3_column_text(lastAdd, 0));
+            sqlite3_reset(lastAdd);
+            bindText(used, 1, ctmno.toStdString());
+            bindText(used, 2, from);
+            bindText(used, 3, "2030-12-31");
+            long long usedOf[2] = {0, 0};
+            while (sqlite3_step(used) == SQLITE_ROW) {
+                const QString goodno = column(used, 0);
+                if (goodno == u"G00001")
+                    usedOf[0] = -sqlite3_column_int64(used, 1);
+                else if (goodno == u"G00002")
+                    usedOf[1] = -sqlite3_column_int64(used, 1);
+            }
+            sqlite3_reset(used);
+            plain.show(0, QString::fromStdString(card));
+            plain.show(1, name);
+            plain.show(2, mobile);
+            plain.show(3, contact);
+            plain.show(4, endDate);
+            plain.show(5, points);
+            for (int b = 0; b < 2; ++b)
+                plain.caption(b, usedText + QString::number(usedOf[b]));
+            plain.input()->clear();
+        };
+        QObject::connect(plain.input(), &QLineEdit::returnPressed, plain.input(), twinEntry);
         bench::SideBySide pair(state);
         long long i = 0;
         for (auto _ : state) {
             const long long m = (i++ * 104729) % rows();
             const std::string card = key("V", m);
-            const std::string ctmno = key("M", m);
             const auto ours = [&] {
                 desk.entry->setText(QString::fromStdString(card));
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -340,17 +400,14 @@ void BM_DeskCard(benchmark::State& state)
                     state.SkipWithError("the card was not shown");
             };
             const auto twin = [&] {
-                bindText(cardRow, 1, card);
-                bindText(member, 1, ctmno);
-                bindText(lastAdd, 1, ctmno);
-                int found = stepAll(cardRow) + stepAll(member) + stepAll(lastAdd);
-                bindText(used, 1, ctmno);
-                bindText(used, 2, "");
-                bindText(used, 3, "2030-12-31");
-                found += stepAll(used);
-                benchmark::DoNotOptimize(found);
+                plain.input()->setText(QString::fromStdString(card));
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(plain.input(), &press);
             };
-            if (!pair.round(ours, twin) || boxes.stopped(state))
+            // Between two cards the event loop runs: what a screen left for it (a layout
+            // put off, a repaint) is done there, not in the next card.
+            if (!pair.round(ours, twin, [] { QApplication::processEvents(); }) ||
+                boxes.stopped(state))
                 break;
         }
     }

@@ -4,10 +4,12 @@
 //                         (the flags, the category, the goods, the five promotion reads, the
 //                         parts' work table, the line, the totals and the grid)
 //                         side by side (bench_pair.h) with the same reads as raw prepared
-//                         sqlite3 statements
+//                         sqlite3 statements on a plain screen that shows the line and the
+//                         totals (bench_plain.h)
 // The aim: the touch within twice its raw reads. A menu of 1,000 items with 100 rows in
 // each promotion table for other items, built once and kept in $XDG_CACHE_HOME (or /tmp).
 #include "bench_pair.h"
+#include "bench_plain.h"
 #include "bench_sale.h"
 #include "bench_store.h"
 #include "core/settings_catalogue.h"
@@ -16,11 +18,14 @@
 #include "ordering/ts_tables.h"
 #include "ordering/tsorder.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace memberpos;
 
@@ -87,24 +92,53 @@ void BM_ItemTouch(benchmark::State& state)
         for (int i = 0; i < 30; ++i)
             item->shape1()->click();
         db::View& lines = host.lines();
+        // The twin on a plain screen (bench_plain.h): its reads, then the line added to a
+        // grid of the order's columns and made current, the amount, total and the two
+        // counts shown.
+        auto* grid = host.findChild<QTableView*>();
+        bench::PlainScreen plain(host, 4, grid ? grid->model()->columnCount() : 3);
+        std::vector<long long> prices;
+        const auto twinTouch = [&] {
+            for (sqlite3_stmt* s : {itemRow, cat}) {
+                bench::bindText(s, 1, "A");
+                bench::stepAll(s);
+            }
+            bench::bindText(goods, 1, "G00001");
+            QString name;
+            long long price = 0;
+            if (sqlite3_step(goods) == SQLITE_ROW) {
+                name =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(goods, 1)));
+                price = sqlite3_column_int64(goods, 2);
+            }
+            sqlite3_reset(goods);
+            for (sqlite3_stmt* s : promos) {
+                bench::bindText(s, 1, "A");
+                bench::stepAll(s);
+            }
+            prices.push_back(price);
+            plain.appendLine({name, QStringLiteral("1"), QString::number(price)});
+            long long amount = 0;
+            for (const long long p : prices)
+                amount += p;
+            plain.show(0, QString::number(amount));
+            plain.show(1, QString::number(amount));
+            plain.show(2, QString::number(prices.size()));
+            plain.show(3, QString::number(prices.size()));
+        };
+        for (int i = 0; i < 30; ++i)
+            twinTouch();
         bench::SideBySide pair(state);
         bool added = false;
+        bool twinAdded = false;
         for (auto _ : state) {
             const auto ours = [&] {
                 item->shape1()->click();
                 added = true;
             };
             const auto twin = [&] {
-                for (sqlite3_stmt* s : {itemRow, cat}) {
-                    bench::bindText(s, 1, "A");
-                    bench::stepAll(s);
-                }
-                bench::bindText(goods, 1, "G00001");
-                bench::stepAll(goods);
-                for (sqlite3_stmt* s : promos) {
-                    bench::bindText(s, 1, "A");
-                    bench::stepAll(s);
-                }
+                twinTouch();
+                twinAdded = true;
             };
             pair.round(ours, twin, [&] {
                 if (added) {
@@ -112,6 +146,14 @@ void BM_ItemTouch(benchmark::State& state)
                     lines.remove(); // back to 30 lines
                     added = false;
                 }
+                if (twinAdded) {
+                    plain.removeLastLine();
+                    prices.pop_back();
+                    twinAdded = false;
+                }
+                // Between two touches the event loop runs: what a screen left for it is
+                // done there, not in the next touch.
+                QApplication::processEvents();
             });
         }
         state.counters["lines"] = lines.rowCount();

@@ -251,6 +251,8 @@ struct SqliteStmt {
     bool decimalsKnown = false;
     // The column names in lower case, taken the first time a run of it ends.
     std::shared_ptr<const std::vector<std::string>> names;
+    // How often SQLite had prepared it again when the above were taken.
+    int reprepares = 0;
     ~SqliteStmt() { sqlite3_finalize(stmt); }
 };
 
@@ -356,14 +358,7 @@ class SqliteCursor final : public Cursor {
 public:
     SqliteCursor(SqliteConnection& c, StmtLease lease) : c_(c), lease_(std::move(lease))
     {
-        SqliteStmt* s = lease_.get();
-        columns_ = sqlite3_column_count(s->stmt);
-        if (!s->decimalsKnown) {
-            s->decimals.resize(static_cast<std::size_t>(columns_));
-            for (int i = 0; i < columns_; ++i)
-                s->decimals[std::size_t(i)] = declaredDecimals(sqlite3_column_decltype(s->stmt, i));
-            s->decimalsKnown = true;
-        }
+        learnColumns();
     }
 
     bool next() override
@@ -371,6 +366,14 @@ public:
         if (done_)
             return false;
         const int rc = sqlite3_step(lease_.stmt());
+        // A table changed since the statement was made (by this connection or another) is
+        // prepared again by its first step, which can bring other columns: a `SELECT *`
+        // takes a column added since. What is known of the columns is taken again.
+        if (!stepped_) {
+            stepped_ = true;
+            if (reprepares(lease_.stmt()) != lease_.get()->reprepares)
+                learnColumns();
+        }
         if (rc == SQLITE_ROW)
             return true;
         done_ = true;
@@ -424,6 +427,31 @@ public:
     using Cursor::value;
 
 private:
+    static int reprepares(sqlite3_stmt* st)
+    {
+        return sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    }
+
+    // The column count, and once a statement the decimals of its columns' declared types;
+    // taken again, with the names, when the statement was prepared again since.
+    void learnColumns()
+    {
+        SqliteStmt* s = lease_.get();
+        const int now = reprepares(s->stmt);
+        if (now != s->reprepares) {
+            s->reprepares = now;
+            s->decimalsKnown = false;
+            s->names.reset();
+        }
+        columns_ = sqlite3_column_count(s->stmt);
+        if (!s->decimalsKnown) {
+            s->decimals.resize(static_cast<std::size_t>(columns_));
+            for (int i = 0; i < columns_; ++i)
+                s->decimals[std::size_t(i)] = declaredDecimals(sqlite3_column_decltype(s->stmt, i));
+            s->decimalsKnown = true;
+        }
+    }
+
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
@@ -437,6 +465,7 @@ private:
     StmtLease lease_;
     int columns_ = 0;
     bool done_ = false;
+    bool stepped_ = false;
     std::shared_ptr<const std::vector<std::string>> names_;
 };
 

@@ -483,3 +483,39 @@ TEST(EmbeddedStore, WorkTablesAreWrittenWhileAnotherWriterHoldsTheStore)
 }
 
 } // namespace
+
+// A statement kept for reuse reads the table as it is now: after another connection added
+// a column, the next run of the same `SELECT *` names every column and reads its number.
+TEST(EmbeddedStore, AKeptStatementReadsAColumnAddedSince)
+{
+    test::TempWorkdir work;
+    db::StoreConfig config;
+    config.workDir = work.stdPath();
+    auto first = db::openStore(config);
+    db::createDatabase(*first, test::sampleDatabase());
+    first->exec("INSERT INTO opitem (tradeno, pkno, goodno, amount) VALUES ('T1', 1, 'A', 1.5)");
+    const std::string sql = "SELECT * FROM opitem";
+    const auto read = [&] {
+        std::vector<std::string> names;
+        std::vector<db::Value> values;
+        auto cur = first->query(sql);
+        while (cur->next())
+            for (int i = 0; i < cur->columnCount(); ++i) {
+                names.push_back(cur->columnName(i));
+                values.push_back(cur->value(i));
+            }
+        for (int i = 0; i < cur->columnCount(); ++i)
+            EXPECT_EQ(cur->columnName(i), names.at(std::size_t(i))) << "after the end";
+        return std::pair{names, values};
+    };
+    EXPECT_EQ(read().first.size(), 4U);
+    auto second = db::openStore(config);
+    second->exec("ALTER TABLE opitem ADD COLUMN extra NUMERIC(12, 3)");
+    second->exec("UPDATE opitem SET extra = 2.125");
+    for (int run = 0; run < 2; ++run) {
+        const auto [names, values] = read();
+        ASSERT_EQ(names.size(), 5U) << run;
+        EXPECT_EQ(names.back(), "extra") << run;
+        EXPECT_EQ(db::asDecimal(values.back()).toString(3), "2.125") << run;
+    }
+}

@@ -13,6 +13,7 @@
 #include "bench_sale.h"
 #include "bench_store.h"
 #include "core/settings_catalogue.h"
+#include "framework/detailgrid.h"
 #include "ordering/buttons.h"
 #include "ordering/ordering_marks.h"
 #include "ordering/ts_tables.h"
@@ -143,7 +144,8 @@ void BM_ItemTouch(benchmark::State& state)
             pair.round(ours, twin, [&] {
                 if (added) {
                     lines.last();
-                    lines.remove(); // back to 30 lines
+                    lines.remove(); // back to 30 lines, the grid with them
+                    host.findChild<framework::Xbrowse*>()->refresh();
                     added = false;
                 }
                 if (twinAdded) {

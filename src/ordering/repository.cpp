@@ -12,6 +12,8 @@
 #include <QSqlField>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 namespace memberpos::ordering {
 
@@ -37,16 +39,12 @@ public:
     {
         const Statement st = statement(query, {});
         ReadResult r;
-        auto cur = c_.query(st.sql.toStdString(), st.values);
+        std::string sql = st.sql.toStdString();
+        auto cur = c_.query(sql, st.values);
         std::shared_ptr<OrderingRow::Columns> columns;
         while (cur->next()) {
-            if (!columns) {
-                std::vector<std::string> names;
-                names.reserve(std::size_t(cur->columnCount()));
-                for (int i = 0; i < cur->columnCount(); ++i)
-                    names.push_back(cur->columnName(i));
-                columns = std::make_shared<OrderingRow::Columns>(std::move(names));
-            }
+            if (!columns)
+                columns = columnsOf(sql, *cur);
             OrderingRow row(columns);
             for (int i = 0; i < cur->columnCount(); ++i)
                 row.setAt(std::size_t(i), cur->value(i));
@@ -64,7 +62,59 @@ public:
     }
 
 private:
+    // The rows' column index of a read: worked out once for as long as the engine hands out
+    // the same list of names for the statement (its columns have not changed).
+    std::shared_ptr<OrderingRow::Columns> columnsOf(std::string& sql, const db::Cursor& cur)
+    {
+        std::shared_ptr<const std::vector<std::string>> names = cur.columnNames();
+        auto it = columns_.find(sql);
+        if (it != columns_.end() && it->second.names == names)
+            return it->second.columns;
+        if (columns_.size() >= kKeptColumns)
+            columns_.clear();
+        auto columns = std::make_shared<OrderingRow::Columns>(*names);
+        columns_[std::move(sql)] = {std::move(names), columns};
+        return columns;
+    }
+
+    static constexpr std::size_t kKeptColumns = 64;
+    struct KeptColumns {
+        std::shared_ptr<const std::vector<std::string>> names;
+        std::shared_ptr<OrderingRow::Columns> columns;
+    };
+    std::unordered_map<std::string, KeptColumns> columns_; // by the read's SQL
+    mutable std::unordered_map<std::string, QString> sqlByShape_;
+
     Statement statement(const ListQuery& query, const std::string& countColumn) const
+    {
+        // The text of a read depends on its table, fields, order, limit and count only; the
+        // ones made are kept by that shape (the values are bound).
+        std::string shape = query.table;
+        for (const auto& [field, value] : query.where)
+            shape.append(1, '\x1f').append(field);
+        shape += '\x1e';
+        for (const std::string& f : query.order)
+            shape.append(1, '\x1f').append(f);
+        shape.append(1, '\x1e').append(std::to_string(query.limit)).append(1, '\x1e');
+        shape += countColumn;
+        if (const auto it = sqlByShape_.find(shape); it != sqlByShape_.end()) {
+            Statement st;
+            st.sql = it->second;
+            st.values.reserve(query.where.size());
+            for (const auto& [field, value] : query.where) {
+                const auto* s = std::get_if<std::string>(&value);
+                st.values.push_back(s ? db::Value{core::rightTrimmed(*s)} : value);
+            }
+            return st;
+        }
+        Statement st = makeStatement(query, countColumn);
+        if (sqlByShape_.size() >= kKeptColumns)
+            sqlByShape_.clear();
+        sqlByShape_.emplace(std::move(shape), st.sql);
+        return st;
+    }
+
+    Statement makeStatement(const ListQuery& query, const std::string& countColumn) const
     {
         const db::TableDef* t = localTable(query.table);
         ListQuery local = query;

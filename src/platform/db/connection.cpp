@@ -61,6 +61,16 @@ static bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
+std::shared_ptr<const std::vector<std::string>> Cursor::columnNames() const
+{
+    auto names = std::make_shared<std::vector<std::string>>();
+    const int n = columnCount();
+    names->reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        names->push_back(columnName(i));
+    return names;
+}
+
 int Cursor::column(std::string_view name) const
 {
     const int n = columnCount();

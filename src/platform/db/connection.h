@@ -70,6 +70,10 @@ public:
     virtual bool next() = 0; // moves to the next row; false at the end
     virtual int columnCount() const = 0;
     virtual std::string columnName(int column) const = 0; // lower case
+    // Every column's name, lower case. An engine that keeps its statements hands out one
+    // list for every run of a statement while its columns stay the same, so that what a
+    // reader works out from the names can be kept with the list and used again.
+    virtual std::shared_ptr<const std::vector<std::string>> columnNames() const;
     virtual Value value(int column) const = 0;
     // Column index by name (case-insensitive), -1 when absent.
     int column(std::string_view name) const;

@@ -393,12 +393,29 @@ public:
 
     int columnCount() const override { return columns_; }
 
+    std::shared_ptr<const std::vector<std::string>> columnNames() const override
+    {
+        if (!lease_.get())
+            return names_ ? names_ : Cursor::columnNames();
+        // Before the first step the statement may still be prepared again for a changed
+        // table; after it the names are the statement's for as long as it is not.
+        if (!stepped_)
+            return Cursor::columnNames();
+        SqliteStmt* st = lease_.get();
+        if (!st->names)
+            st->names = std::make_shared<const std::vector<std::string>>(names());
+        return st->names;
+    }
+
     std::string columnName(int column) const override
     {
         if (!lease_.get())
             return names_ && column >= 0 && std::size_t(column) < names_->size()
                        ? (*names_)[std::size_t(column)]
                        : std::string{};
+        const SqliteStmt* st = lease_.get();
+        if (stepped_ && st->names && column >= 0 && std::size_t(column) < st->names->size())
+            return (*st->names)[std::size_t(column)];
         const char* n = sqlite3_column_name(lease_.stmt(), column);
         return lowerName(n ? n : "");
     }

@@ -37,7 +37,8 @@ TEST_P(OrderingReads, KeptReadsFollowTheirTableAndTheirQuery)
               QStringLiteral("Rice,Tea"));
     EXPECT_EQ(repo->count({"tsmmk", {{"tsmno", std::string("A")}}, {"line_no"}, 1}, "pkno").count,
               2);
-    // A column another workstation adds is in the rows of the next read.
+    // A column another workstation adds is in the rows of the next read of the same text.
+    EXPECT_EQ(names({"tsmmk", {{"tsmno", std::string("B")}}, {}, -1}), QStringLiteral("Tea"));
     {
         auto other = openAgain();
         ordering::ensureTsDatabase(*other);

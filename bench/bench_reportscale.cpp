@@ -89,6 +89,8 @@ public:
     MemberGoods() : Pctmgtot(nullptr, {}) {}
     Connection& connection() { return session().connection(); }
     QStringList fields() const { return fieldDefinitions(); }
+    // The fields its totals table holds.
+    QStringList storedFields() const { return storedFieldDefinitions(); }
     void build(const std::string& table) { fill(connection(), table); }
     // The rows of `table` as the output reads them.
     std::unique_ptr<report::RowSource> source(const std::string& table)
@@ -220,7 +222,7 @@ void BM_MemberGoodsYear(benchmark::State& state)
     screen.goods->xbeginno()->setText(QStringLiteral("G00000"));
     screen.goods->xendno()->setText(QStringLiteral("G00996"));
     Connection& c = screen.connection();
-    createTempTable(c, "bench_ctmgtot", parsed(screen.fields()));
+    createTempTable(c, "bench_ctmgtot", parsed(screen.storedFields()));
     RawMemberGoods twin(dated);
     bench::SideBySide pair(state);
     double rows = 0;
@@ -258,7 +260,7 @@ void BM_MemberGoodsYearRows(benchmark::State& state)
     screen.goods->xbeginno()->setText(QStringLiteral("G00000"));
     screen.goods->xendno()->setText(QStringLiteral("G00996"));
     Connection& c = screen.connection();
-    createTempTable(c, "bench_ctmgtot", parsed(screen.fields()));
+    createTempTable(c, "bench_ctmgtot", parsed(screen.storedFields()));
     long long rows = 0;
     for (auto _ : state) {
         c.exec("DELETE FROM bench_ctmgtot");
@@ -359,15 +361,13 @@ void appendText(std::string& line, const QVariant& v)
 // The totals of the year as BM_MemberGoodsYear builds them, into bench_output.
 struct YearTotals {
     MemberGoods screen;
-    std::vector<FieldDef> fields;
     YearTotals()
     {
         screen.dates->xbeginno()->setText(shown(kYearFrom));
         screen.dates->xendno()->setText(shown(kYearTo));
         screen.goods->xbeginno()->setText(QStringLiteral("G00000"));
         screen.goods->xendno()->setText(QStringLiteral("G00996"));
-        fields = parsed(screen.fields());
-        createTempTable(screen.connection(), "bench_output", fields);
+        createTempTable(screen.connection(), "bench_output", parsed(screen.storedFields()));
         screen.build("bench_output");
     }
     ~YearTotals() { dropTempTable(screen.connection(), "bench_output"); }
@@ -385,17 +385,20 @@ void BM_ReportOutputRows(benchmark::State& state)
 {
     storeDir();
     YearTotals totals;
-    // The same totals, built by sqlite3 into its own temporary table of the screen's fields.
+    // The same totals, built by sqlite3 into its own temporary table of the fields the
+    // screen's totals table holds, and read with the screen's fields.
     std::vector<FieldDef> fields;
+    std::vector<FieldDef> stored;
     std::string statement;
     {
         MemberGoods screen;
         fields = parsed(screen.fields());
+        stored = parsed(screen.storedFields());
         statement = screen.rowsOf("bench_raw_output");
     }
     sqlite3* raw = bench::openRaw(storeDir() + "/data/st.db", SQLITE_OPEN_READWRITE);
     std::string ddl;
-    for (const FieldDef& f : fields)
+    for (const FieldDef& f : stored)
         ddl += (ddl.empty() ? "CREATE TEMP TABLE bench_raw_output (" : ", ") + f.name +
                (f.type == FieldType::Numeric                                   ? " NUMERIC"
                 : f.type == FieldType::Integer || f.type == FieldType::Logical ? " INTEGER"

@@ -3,6 +3,7 @@
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
+#include "platform/db/createdbf.h"
 #include "platform/db/session.h"
 #include "reports/keyrange.h"
 #include "reports/linefields.h"
@@ -16,6 +17,15 @@ namespace {
 
 constexpr int kGoodsWidth = 20;  // goods.goodno
 constexpr int kMemberWidth = 10; // ctm.ctmno
+
+// The fields the totals table keeps: the pair, its sums and its first line's key.
+const QStringList& ownFields()
+{
+    static const QStringList own{QStringLiteral("tradeno"),  QStringLiteral("pkno"),
+                                 QStringLiteral("ctmno"),    QStringLiteral("goodno"),
+                                 QStringLiteral("tradeqty"), QStringLiteral("gamount")};
+    return own;
+}
 
 ReportSetup pctmgtotSetup()
 {
@@ -156,19 +166,29 @@ void Pctmgtot::fill(db::Connection& c, const std::string& table)
            params);
 }
 
+// The line's other fields and the names are read with the rows (outputRows), so the table
+// holds no column of theirs: a year's totals write a few columns a row instead of every field
+// of a line left empty.
+QStringList Pctmgtot::storedFieldDefinitions() const
+{
+    QStringList stored;
+    for (const QString& f : fieldDefinitions())
+        if (ownFields().contains(
+                QString::fromStdString(db::parseFieldDefinition(f.toStdString()).name)))
+            stored << f;
+    return stored;
+}
+
 // The first line, the member and the goods item lend each row the rest of its fields as
 // it is read; a first line gone since the totals were taken leaves them empty, as a
 // removed member or item leaves its name.
 std::string Pctmgtot::outputRows(const db::Dialect& d, const std::string& table,
                                  const QStringList& columns) const
 {
-    static const QStringList own{QStringLiteral("tradeno"),  QStringLiteral("pkno"),
-                                 QStringLiteral("ctmno"),    QStringLiteral("goodno"),
-                                 QStringLiteral("tradeqty"), QStringLiteral("gamount")};
     std::string select;
     for (const QString& column : columns) {
         select += select.empty() ? "SELECT " : ", ";
-        if (own.contains(column))
+        if (ownFields().contains(column))
             select += "r." + column.toStdString();
         else if (column == QLatin1String("ctmname"))
             select += "coalesce(m.ctmname, '')";

@@ -24,6 +24,7 @@ public:
 
 protected:
     void fill(db::Connection& connection, const std::string& table) override;
+    QStringList storedFieldDefinitions() const override;
     QVariantMap outputValues() const override;
     std::string outputRows(const db::Dialect& dialect, const std::string& table,
                            const QStringList& columns) const override;

@@ -501,7 +501,7 @@ void ReportScreen::open(const QVariantList& args)
         areas_ = std::make_unique<db::TableSet>(session());
         pgridtfile = core::tempfile(QStringLiteral("F"));
         db::OpenTable& t =
-            db::createdbf(*areas_, pgridtfile.toStdString(), stdList(fieldDefinitions()));
+            db::createdbf(*areas_, pgridtfile.toStdString(), stdList(storedFieldDefinitions()));
         pgridalias = QString::fromStdString(t.table());
         work_ = t.table();
         showRows();
@@ -577,7 +577,8 @@ bool ReportScreen::fillInto(const std::string& work, bool replacesGrid)
 {
     db::Connection& c = session().connection();
     const db::Dialect& d = c.dialect();
-    const std::string result = scratch(fieldDefinitions());
+    const QStringList stored = storedFieldDefinitions();
+    const std::string result = scratch(stored);
     try {
         fill(c, result);
         if (!found(c, result)) {
@@ -587,9 +588,9 @@ bool ReportScreen::fillInto(const std::string& work, bool replacesGrid)
         }
         if (replacesGrid)
             showModel(nullptr); // the grid lets go of the rows it showed
-        db::createdbf(*areas_, work, stdList(fieldDefinitions()));
+        db::createdbf(*areas_, work, stdList(stored));
         std::string names;
-        for (const QString& f : fieldDefinitions())
+        for (const QString& f : stored)
             names += (names.empty() ? "" : ", ") + db::parseFieldDefinition(f.toStdString()).name;
         const std::string alias = db::aliasOf(work);
         c.exec("INSERT INTO " + d.quoteIdent(alias) + " (" + names + ") SELECT " + names +

@@ -18,7 +18,7 @@
 // preview 2, file 3, export 6 with the program ex_<form>.
 //
 // Grid variant. The work table is a scratch table of the screen's session made with
-// createdbf from fieldDefinitions() when the screen opens (pgridtfile: the temp folder
+// createdbf from storedFieldDefinitions() when the screen opens (pgridtfile: the temp folder
 // and its name, pgridalias: the name). The query icon calls fill() over a fresh result
 // table of the same fields; when it holds no row the screen says noRowsMessage() and the
 // work table keeps its rows, otherwise the work table is made anew with the result's rows
@@ -195,11 +195,16 @@ protected:
     virtual QVariantMap outputValues() const { return {}; }
     // The layout of this output (a report with several chooses here).
     virtual QString layoutName() const { return setup_.layout; }
-    // The work table's fields: those the screen built in fields_, else the setup's.
+    // The work fields, as the grid and the output read the rows: those the screen built in
+    // fields_, else the setup's.
     virtual QStringList fieldDefinitions() const
     {
         return fields_.isEmpty() ? setup_.fields : fields_;
     }
+    // The fields the work table and fill()'s result table hold: every work field, unless a
+    // report's outputRows() reads some of them from where they are kept. Such a report
+    // leaves those out here, so that fill() never writes a column that is never read.
+    virtual QStringList storedFieldDefinitions() const { return fieldDefinitions(); }
     // The statement the output reads its rows with: `columns` (the work fields in order)
     // of `table` (named for SQL) in stored order, a row for each row of the table. A report whose
     // fill() keeps only what names a row's sources, and leaves the fields copied from them at their

@@ -424,17 +424,21 @@ public:
     {
         if (!lease_.get() || done_ || column < 0 || column >= columns_)
             return {};
-        sqlite3_stmt* st = lease_.stmt();
-        switch (sqlite3_column_type(st, column)) {
+        // The column's value is taken once and read through it: each sqlite3_column_* call
+        // finds the column and settles the statement's error state anew, which for a row of a
+        // hundred fields costs more than the reading. Reading an unprotected value is not
+        // thread-safe, and needs not be: the connection belongs to one thread.
+        sqlite3_value* v = sqlite3_column_value(lease_.stmt(), column);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-            return static_cast<std::int64_t>(sqlite3_column_int64(st, column));
+            return static_cast<std::int64_t>(sqlite3_value_int64(v));
         case SQLITE_FLOAT:
-            return storedDecimal(sqlite3_column_double(st, column),
+            return storedDecimal(sqlite3_value_double(v),
                                  lease_.get()->decimals[std::size_t(column)]);
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(st, column));
-            const int n = sqlite3_column_bytes(st, column);
+            const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+            const int n = sqlite3_value_bytes(v);
             return std::string(p ? p : "", static_cast<std::size_t>(n));
         }
         default:

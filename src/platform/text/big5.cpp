@@ -273,8 +273,13 @@ std::string fromBig5(std::string_view big5)
 
 int machineCompare(std::string_view a, std::string_view b)
 {
-    a = rightTrimmed(a);
-    b = rightTrimmed(b);
+    // Every comparison of a MACHINE column and every step of a seek in its index comes
+    // here: the trailing blanks are dropped in place rather than through the general trim.
+    static_assert(kBlank == " ");
+    while (!a.empty() && a.back() == ' ')
+        a.remove_suffix(1);
+    while (!b.empty() && b.back() == ' ')
+        b.remove_suffix(1);
 
     // Equal bytes are equal keys: skip the common prefix, then weigh characters from
     // the one in which the two first differ.

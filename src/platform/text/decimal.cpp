@@ -207,8 +207,14 @@ Decimal Decimal::round(int decimals) const
         return *this;
     if (kScale - decimals >= static_cast<int>(std::size(kPow10)))
         return Decimal();
-    i128 unit = kPow10[kScale - decimals];
-    return fromRaw(narrow(divRound(raw_, unit) * unit));
+    // The quotient and remainder in 64 bits (one machine division, where the 128-bit ones
+    // are a library call each): a report rounds every number of every row it reads.
+    const std::int64_t unit = kPow10[kScale - decimals];
+    std::int64_t q = raw_ / unit;
+    const std::int64_t r = raw_ % unit;
+    if ((r < 0 ? -r : r) * 2 >= unit)
+        q += raw_ < 0 ? -1 : 1;
+    return fromRaw(narrow(i128{q} * unit));
 }
 
 Decimal Decimal::truncate(int decimals) const

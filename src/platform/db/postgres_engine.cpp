@@ -299,6 +299,11 @@ private:
     int nextCursor_ = 0;
     int nextStatement_ = 0;
     bool clearCache_ = false;
+    // The SQLSTATE of the last failure fail() reported.
+    mutable std::string lastState_;
+    // Whether the last failure was the server refusing a kept plan whose result columns
+    // changed: a table another workstation altered since the statement was prepared.
+    bool planChanged() const { return lastState_ == "0A000"; }
     StatementCache<std::string> statements_; // names of prepared statements, by types and SQL
 
     friend class PgCursor;
@@ -568,6 +573,7 @@ void PgConnection::fail(const PGresult* res, std::string_view sql) const
 {
     const char* stateField = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
     const std::string state = stateField ? stateField : "";
+    lastState_ = state;
     std::string msg = res ? PQresultErrorMessage(res) : PQerrorMessage(pg_);
     msg.resize(text::rightTrimmed(msg, "\n ").size());
     const std::string where = sql.empty() ? std::string{} : " [" + std::string(sql) + "]";
@@ -679,9 +685,23 @@ std::int64_t PgConnection::exec(std::string_view sqlIn, const std::vector<Value>
 
     if (depth_ == 0) {
         Result r(PQexecPrepared(pg_, name.c_str(), n, p.values.data(), nullptr, nullptr, 0));
-        const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-            fail(r.get(), sqlIn);
+        ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            // A kept plan refused for a table changed since (see query()): the statement,
+            // which did nothing, runs once more on a fresh plan.
+            try {
+                fail(r.get(), sqlIn);
+            } catch (const DbError&) {
+                if (!planChanged())
+                    throw;
+            }
+            clearCache_ = true;
+            const std::string again = prepared(sql, p);
+            r = Result(PQexecPrepared(pg_, again.c_str(), n, p.values.data(), nullptr, nullptr, 0));
+            st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+            if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+                fail(r.get(), sqlIn);
+        }
         return std::atoll(PQcmdTuples(r.get()));
     }
 
@@ -755,14 +775,26 @@ std::unique_ptr<Cursor> PgConnection::query(std::string_view sqlIn,
         return c;
     }
 
-    const std::string name = prepared(sql, p);
-    if (!PQsendQueryPrepared(pg_, name.c_str(), n, p.values.data(), nullptr, nullptr, 0))
-        fail(nullptr, sqlIn);
-    PQsetSingleRowMode(pg_);
-    auto c = std::make_unique<PgCursor>(*this, PgCursor::Mode::Stream, "", std::string(sqlIn));
-    streaming_ = c.get();
-    c->start();
-    return c;
+    const auto stream = [&] {
+        const std::string name = prepared(sql, p);
+        if (!PQsendQueryPrepared(pg_, name.c_str(), n, p.values.data(), nullptr, nullptr, 0))
+            fail(nullptr, sqlIn);
+        PQsetSingleRowMode(pg_);
+        auto c = std::make_unique<PgCursor>(*this, PgCursor::Mode::Stream, "", std::string(sqlIn));
+        streaming_ = c.get();
+        c->start();
+        return c;
+    };
+    try {
+        return stream();
+    } catch (const DbError&) {
+        // A table changed by another workstation since its statements were prepared: the
+        // kept plans are given up and the read, which did nothing, runs once more.
+        if (!planChanged())
+            throw;
+    }
+    clearCache_ = true;
+    return stream();
 }
 
 void PgConnection::endOfTransactionPart()

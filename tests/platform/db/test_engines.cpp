@@ -485,20 +485,15 @@ TEST(EmbeddedStore, WorkTablesAreWrittenWhileAnotherWriterHoldsTheStore)
 } // namespace
 
 // A statement kept for reuse reads the table as it is now: after another connection added
-// a column, the next run of the same `SELECT *` names every column and reads its number.
-TEST(EmbeddedStore, AKeptStatementReadsAColumnAddedSince)
+// a column, the next run of the same `SELECT *` names every column and reads its number, and
+// so does a kept statement with parameters.
+TEST_P(Engines, AKeptStatementReadsAColumnAddedSince)
 {
-    test::TempWorkdir work;
-    db::StoreConfig config;
-    config.workDir = work.stdPath();
-    auto first = db::openStore(config);
-    db::createDatabase(*first, test::sampleDatabase());
-    first->exec("INSERT INTO opitem (tradeno, pkno, goodno, amount) VALUES ('T1', 1, 'A', 1.5)");
-    const std::string sql = "SELECT * FROM opitem";
-    const auto read = [&] {
+    conn->exec("INSERT INTO opitem (tradeno, pkno, goodno, amount) VALUES ('T1', 1, 'A', 1.5)");
+    const auto read = [&](const std::string& sql, const std::vector<Value>& params) {
         std::vector<std::string> names;
         std::vector<db::Value> values;
-        auto cur = first->query(sql);
+        auto cur = conn->query(sql, params);
         while (cur->next())
             for (int i = 0; i < cur->columnCount(); ++i) {
                 names.push_back(cur->columnName(i));
@@ -508,14 +503,19 @@ TEST(EmbeddedStore, AKeptStatementReadsAColumnAddedSince)
             EXPECT_EQ(cur->columnName(i), names.at(std::size_t(i))) << "after the end";
         return std::pair{names, values};
     };
-    EXPECT_EQ(read().first.size(), 4U);
-    auto second = db::openStore(config);
-    second->exec("ALTER TABLE opitem ADD COLUMN extra NUMERIC(12, 3)");
-    second->exec("UPDATE opitem SET extra = 2.125");
-    for (int run = 0; run < 2; ++run) {
-        const auto [names, values] = read();
-        ASSERT_EQ(names.size(), 5U) << run;
-        EXPECT_EQ(names.back(), "extra") << run;
-        EXPECT_EQ(db::asDecimal(values.back()).toString(3), "2.125") << run;
-    }
+    const std::pair<std::string, std::vector<Value>> reads[] = {
+        {"SELECT * FROM opitem", {}},
+        {"SELECT * FROM opitem WHERE tradeno = ?", {std::string("T1")}},
+    };
+    for (const auto& [sql, params] : reads)
+        EXPECT_EQ(read(sql, params).first.size(), 4U) << sql;
+    openAgain()->exec("ALTER TABLE opitem ADD COLUMN extra NUMERIC(12, 3)");
+    conn->exec("UPDATE opitem SET extra = 2.125");
+    for (int run = 0; run < 2; ++run)
+        for (const auto& [sql, params] : reads) {
+            const auto [names, values] = read(sql, params);
+            ASSERT_EQ(names.size(), 5U) << sql << " " << run;
+            EXPECT_EQ(names.back(), "extra") << sql << " " << run;
+            EXPECT_EQ(db::asDecimal(values.back()).toString(3), "2.125") << sql << " " << run;
+        }
 }

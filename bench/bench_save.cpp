@@ -6,8 +6,9 @@
 //                               relative updates, one transaction, and the next sale
 //                               started
 //                               side by side (bench_pair.h) with its twin: the same
-//                               statements prepared once and run by sqlite3 itself in one
-//                               transaction, the floor the save is measured against
+//                               statements, the save's mark among them, prepared once and
+//                               run by sqlite3 itself in one transaction, the floor the
+//                               save is measured against
 // The lines are rung up outside the timing. The store is built once and kept in
 // $XDG_CACHE_HOME (or /tmp) under memberpos-bench-save1-<rows>; MEMBERPOS_BENCH_ROWS sets a
 // smaller size for a try.
@@ -20,6 +21,7 @@
 #include "counter/output4.h"
 #include "database/databases.h"
 #include "database/definitions.h"
+#include "database/sys_tables.h"
 #include "input/tiles.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
@@ -29,6 +31,7 @@
 #include "platform/text/big5.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -162,6 +165,11 @@ void BM_SaveSale20Lines(benchmark::State& state)
     sqlite3* raw = bench::openRaw(data + "st.db", SQLITE_OPEN_READWRITE);
     addKeyFunctions(raw);
     sqlite3_exec(raw, ("ATTACH '" + data + "mp.db' AS mp").c_str(), nullptr, nullptr, nullptr);
+    // The save's mark (its workstation's row replaced in the save's transaction, so that a
+    // commit whose answer was lost can be looked up) is written by the twin too.
+    database::ensureSysTables(db::defaultConnection());
+    sqlite3_exec(raw, ("ATTACH '" + storeDir() + "/sys.db' AS sys").c_str(), nullptr, nullptr,
+                 nullptr);
     sqlite3_busy_timeout(raw, 3000);
     const db::DatabaseDef& st = database::stDatabase();
     const db::TableDef& outp = tableOf(st, "outp");
@@ -185,10 +193,14 @@ void BM_SaveSale20Lines(benchmark::State& state)
     sqlite3_stmt* dgoods =
         prepare("UPDATE dgoods SET quantity = quantity + ? WHERE stno = ? AND goodno = ?");
     sqlite3_stmt* card = prepare("UPDATE vipcnast SET pointqty = pointqty + ? WHERE vipno = ?");
+    sqlite3_stmt* unmark = prepare("DELETE FROM sys.savetoken WHERE station = ?");
+    sqlite3_stmt* mark =
+        prepare("INSERT INTO sys.savetoken (station, seq, doneat) VALUES (?, ?, ?)");
     // The raw bills of an earlier run go first: their numbers come round again.
     for (const char* t : {"outp", "opitem", "opitems"})
         sqlite3_exec(raw, (std::string("DELETE FROM ") + t + " WHERE tradeno LIKE 'R%'").c_str(),
                      nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "DELETE FROM sys.savetoken", nullptr, nullptr, nullptr);
     long long serial = 0;
     bench::SideBySide pair(state);
     for (auto _ : state) {
@@ -257,13 +269,25 @@ void BM_SaveSale20Lines(benchmark::State& state)
             bindRow(share, opitems, {{"tradeno", no}, {"salesno", "U01"}, {"pkno", "1"}});
             sqlite3_step(share);
             sqlite3_reset(share);
+            bench::bindText(unmark, 1, "bench-twin");
+            sqlite3_step(unmark);
+            sqlite3_reset(unmark);
+            bench::bindText(mark, 1, "bench-twin");
+            sqlite3_bind_int64(mark, 2, serial);
+            bench::bindText(mark, 3,
+                            QDateTime::currentDateTimeUtc()
+                                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                                .toStdString());
+            sqlite3_step(mark);
+            sqlite3_reset(mark);
             if (sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
                 state.SkipWithError(sqlite3_errmsg(raw));
         };
         if (!pair.round(ours, twin))
             break;
     }
-    for (sqlite3_stmt* s : {taken, advance, recheck, header, line, share, goods, dgoods, card})
+    for (sqlite3_stmt* s :
+         {taken, advance, recheck, header, line, share, goods, dgoods, card, unmark, mark})
         sqlite3_finalize(s);
     sqlite3_close(raw);
     form.reset();

@@ -269,7 +269,9 @@ void BM_UploadMembers100k(benchmark::State& state)
     PQfinish(pg);
     state.counters["rows"] = double(kNew);
 }
-BENCHMARK(BM_UploadMembers100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// Fifteen rounds: the COPY twin is short, and on a busy machine one round of the pair moves
+// by several tenths of the ratio; the median of fifteen leaves those rounds out.
+BENCHMARK(BM_UploadMembers100k)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
 void BM_UploadChanged10k(benchmark::State& state)
 {

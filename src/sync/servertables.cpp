@@ -477,6 +477,27 @@ const ServerTable& serverTable(std::string_view name)
 
 QString yyyymmdd(const std::string& localDate)
 {
+    // A date in the stored form 'YYYY-MM-DD' is taken apart here: the upload sends several
+    // dates of every row, and the way through QDate's parser and formatter costs a good
+    // part of the row. Any other text goes that way and reads as it always did.
+    const auto digit = [&](std::size_t i) { return localDate[i] >= '0' && localDate[i] <= '9'; };
+    if (localDate.size() == 10 && localDate[4] == '-' && localDate[7] == '-' && digit(0) &&
+        digit(1) && digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
+        const auto number = [&](std::size_t at, std::size_t n) {
+            int v = 0;
+            for (std::size_t i = at; i < at + n; ++i)
+                v = v * 10 + (localDate[i] - '0');
+            return v;
+        };
+        const int year = number(0, 4);
+        if (year < 1 || !QDate::isValid(year, number(5, 2), number(8, 2)))
+            return {};
+        QString out(8, Qt::Uninitialized);
+        const std::size_t from[] = {0, 1, 2, 3, 5, 6, 8, 9};
+        for (int i = 0; i < 8; ++i)
+            out[i] = QLatin1Char(localDate[from[i]]);
+        return out;
+    }
     const QString s = QString::fromStdString(localDate).trimmed();
     if (s.isEmpty())
         return {};
@@ -484,10 +505,38 @@ QString yyyymmdd(const std::string& localDate)
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
 }
 
+namespace {
+
+// Blank padding of every width a field has, made once and shared: most padded columns of
+// a row sent are blank.
+QString blanks(int width)
+{
+    static const std::vector<QString> all = [] {
+        std::vector<QString> v;
+        for (int w = 0; w <= 256; ++w)
+            v.emplace_back(w, u' ');
+        return v;
+    }();
+    if (width < static_cast<int>(all.size()))
+        return all[static_cast<std::size_t>(width)];
+    return QString(width, u' ');
+}
+
+// No text, or blanks only.
+bool isBlankText(const db::Value& v)
+{
+    const auto* s = std::get_if<std::string>(&v);
+    return !s || s->find_first_not_of(' ') == std::string::npos;
+}
+
+} // namespace
+
 QVariant serverValue(const ServerTable& table, const ServerColumn& column, const db::Value& local)
 {
     switch (column.form) {
     case ValueForm::Padded: {
+        if (column.width > 0 && isBlankText(local))
+            return blanks(column.width);
         QString s = core::rightTrimmed(QString::fromStdString(db::asText(local)));
         return s.leftJustified(column.width, u' ', false);
     }

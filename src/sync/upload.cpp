@@ -278,48 +278,99 @@ void giveUp(int handle)
 
 } // namespace
 
-// The value one column receives from a local row, with the rules of the writer: the
-// origin columns, the warehouse, the sign split of point changes and the forms that
-// differ between an insert and an update.
-static QVariant columnValue(const ServerTable& t, const ServerColumn& c, const LocalRow& row,
-                            const UploadSettings& s, bool insert)
+// The rules of the writer for a column whose value is not its source field's as
+// serverValue gives it: the origin columns, the warehouse, the sign split of point changes
+// and the forms that differ between an insert and an update.
+enum class Rule {
+    None,
+    Department,
+    StaffDepartment,
+    Title,
+    Warehouse,
+    IdNo,
+    PointSplit,
+    WholePoints,
+    StaffName,
+    MemberNo,
+    NoPrepay,
+    NoSource,
+};
+
+static Rule ruleOf(const ServerTable& t, const ServerColumn& c, const UploadSettings& s,
+                   bool insert)
 {
     const std::string& table = t.name;
     const std::string& name = c.name;
-    if (name == "deptno") {
-        if (table == "st_sales") {
-            const QString own = row.text("deptno").trimmed();
-            return own.isEmpty() ? s.deptCode : serverValue(t, c, row.get("deptno"));
-        }
-        return s.deptCode;
-    }
+    if (name == "deptno")
+        return table == "st_sales" ? Rule::StaffDepartment : Rule::Department;
     if (name == "titleno" && c.form == ValueForm::Trimmed && c.source.empty())
-        return s.titleno;
+        return Rule::Title;
     if (table == "st_outp") {
         if (name == "stno" && !s.warehouseCode.isEmpty())
-            return s.warehouseCode.leftJustified(c.width, u' ');
+            return Rule::Warehouse;
         if (name == "idno")
-            return serverValue(t, c, row.get("idno")).toString().left(8);
+            return Rule::IdNo;
     }
-    if (table == "st_adpoint" && (name == "addpoint" || name == "usepoint")) {
-        const text::Decimal q = db::asDecimal(row.get("pointqty"));
-        const bool above = q > text::Decimal();
-        const text::Decimal v = (name == "addpoint") == above ? q : text::Decimal();
-        return QString::fromStdString(v.toString(0));
-    }
+    if (table == "st_adpoint" && (name == "addpoint" || name == "usepoint"))
+        return Rule::PointSplit;
     if (table == "st_goods" && name == "pointqty" && !insert)
-        return QString::fromStdString(db::asDecimal(row.get("pointqty")).toString(0));
+        return Rule::WholePoints;
     if (table == "st_sales" && name == "salesname" && insert)
-        return row.text("salesname").trimmed();
+        return Rule::StaffName;
     if (table == "mp_ctmdata") {
         if (name == "ctmno")
-            return row.text("ctmno").trimmed();
+            return Rule::MemberNo;
         if (name == "prepay")
-            return QStringLiteral("0");
+            return Rule::NoPrepay;
     }
     if (c.source.empty())
+        return Rule::NoSource;
+    return Rule::None;
+}
+
+static QVariant ruledValue(Rule rule, const ServerTable& t, const ServerColumn& c,
+                           const LocalRow& row, const UploadSettings& s)
+{
+    switch (rule) {
+    case Rule::Department:
+        return s.deptCode;
+    case Rule::StaffDepartment: {
+        const QString own = row.text("deptno").trimmed();
+        return own.isEmpty() ? s.deptCode : serverValue(t, c, row.get("deptno"));
+    }
+    case Rule::Title:
+        return s.titleno;
+    case Rule::Warehouse:
+        return s.warehouseCode.leftJustified(c.width, u' ');
+    case Rule::IdNo:
+        return serverValue(t, c, row.get("idno")).toString().left(8);
+    case Rule::PointSplit: {
+        const text::Decimal q = db::asDecimal(row.get("pointqty"));
+        const bool above = q > text::Decimal();
+        const text::Decimal v = (c.name == "addpoint") == above ? q : text::Decimal();
+        return QString::fromStdString(v.toString(0));
+    }
+    case Rule::WholePoints:
+        return QString::fromStdString(db::asDecimal(row.get("pointqty")).toString(0));
+    case Rule::StaffName:
+        return row.text("salesname").trimmed();
+    case Rule::MemberNo:
+        return row.text("ctmno").trimmed();
+    case Rule::NoPrepay:
+        return QStringLiteral("0");
+    case Rule::NoSource:
         return serverValue(t, c, db::Value{});
+    case Rule::None:
+        break;
+    }
     return serverValue(t, c, row.get(c.source));
+}
+
+// The value one column receives from a local row.
+static QVariant columnValue(const ServerTable& t, const ServerColumn& c, const LocalRow& row,
+                            const UploadSettings& s, bool insert)
+{
+    return ruledValue(ruleOf(t, c, s, insert), t, c, row, s);
 }
 
 static QVariantList values(const std::vector<const ServerColumn*>& columns, const ServerTable& t,
@@ -331,6 +382,51 @@ static QVariantList values(const std::vector<const ServerColumn*>& columns, cons
         out.push_back(columnValue(t, *c, row, s, insert));
     return out;
 }
+
+namespace {
+
+// The values of one statement's columns for many rows of a section: the rule of each
+// column and where its source field lies in the rows read are worked out once, not at
+// every value.
+class ColumnPlan {
+public:
+    ColumnPlan(const std::vector<const ServerColumn*>& columns, const ServerTable& t,
+               const UploadSettings& s, bool insert,
+               const std::unordered_map<std::string, int>* index)
+        : t_(t), s_(s)
+    {
+        for (const ServerColumn* c : columns) {
+            const auto it = index->find(c->source);
+            cells_.push_back({c, ruleOf(t, *c, s, insert), it == index->end() ? -1 : it->second});
+        }
+    }
+
+    // Adds the row's values to `out`, column by column.
+    void append(const LocalRow& row, QVariantList& out) const
+    {
+        static const db::Value none;
+        for (const Cell& cell : cells_) {
+            if (cell.rule != Rule::None)
+                out.push_back(ruledValue(cell.rule, t_, *cell.column, row, s_));
+            else
+                out.push_back(serverValue(
+                    t_, *cell.column,
+                    cell.field < 0 ? none : row.values[static_cast<std::size_t>(cell.field)]));
+        }
+    }
+
+private:
+    struct Cell {
+        const ServerColumn* column;
+        Rule rule;
+        int field; // in the rows read; -1: not read
+    };
+    const ServerTable& t_;
+    const UploadSettings& s_;
+    std::vector<Cell> cells_;
+};
+
+} // namespace
 
 static QVariantList keyValues(const ServerTable& t, const LocalRow& row, const UploadSettings& s)
 {
@@ -383,8 +479,10 @@ constexpr int kStatementParams = 2000;
 class BatchSender {
 public:
     BatchSender(int handle, const ServerTable& t, const Statements& st, const UploadSettings& s,
-                bool update)
-        : handle_(handle), t_(t), st_(st), s_(s), update_(update)
+                bool update, const std::unordered_map<std::string, int>* index)
+        : handle_(handle), t_(t), st_(st), s_(s), update_(update),
+          inserts_(st.insertColumns, t, s, true, index),
+          updates_(st.updateColumns, t, s, false, index)
     {
         // Only a key of one column that the server enforces: a row the key query missed
         // then fails its insert rather than making a second row.
@@ -510,11 +608,12 @@ private:
     {
         std::vector<Put> puts;
         QVariantList inserted;
+        inserted.reserve(static_cast<qsizetype>((to - from) * st_.insertColumns.size()));
         int insertRows = 0;
         std::vector<std::size_t> updated;
         for (std::size_t i = from; i < to; ++i) {
             if (!present.contains(texts_[i])) {
-                inserted << values(st_.insertColumns, t_, rows_[i], s_, true);
+                inserts_.append(rows_[i], inserted);
                 ++insertRows;
                 puts.push_back(Put::Done);
             } else if (update_) {
@@ -532,7 +631,8 @@ private:
                 return false;
             bool ok = true;
             for (std::size_t i : updated) {
-                QVariantList p = values(st_.updateColumns, t_, rows_[i], s_, false);
+                QVariantList p;
+                updates_.append(rows_[i], p);
                 p << keys_[i];
                 if (!odbc::runStatement(handle_, st_.update, p).ok) {
                     ok = false;
@@ -583,6 +683,8 @@ private:
     const Statements& st_;
     const UploadSettings& s_;
     bool update_;
+    ColumnPlan inserts_;
+    ColumnPlan updates_;
     int capacity_ = 1; // rows of a batch (one key query)
     int part_ = 1;     // rows of a part (one transaction)
     std::vector<LocalRow> rows_;
@@ -759,7 +861,7 @@ Upload::Step Upload::rowSection(UploadSection section, const DateRange& range)
     PageReader rows(local_, t.localTable, sourceFields(t), {t.key.front()}, where, params);
     mark(QString::fromUtf8(def->start));
     const bool update = settings_.replace || def->alwaysUpdate;
-    BatchSender sender(handle_, t, st, settings_, update);
+    BatchSender sender(handle_, t, st, settings_, update, rows.index());
     std::vector<Put> puts;
     bool stopped = false;
     bool unreachable = false;

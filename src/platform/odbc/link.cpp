@@ -281,10 +281,19 @@ StatementResult runStatement(int handle, const QString& sql, const QVariantList&
 struct PreparedStatement::State {
     QSqlQuery q;
     SQLHANDLE stmt = nullptr; // the driver's statement under q, when Qt names it
-    // What the bound values point at, kept until the statement has run.
-    std::vector<QString> texts;
-    std::vector<qlonglong> numbers;
-    std::vector<SQLLEN> lengths;
+    // What each parameter is bound to. A parameter stays bound from run to run while its
+    // kind and SQL type stay the same and its text fits the buffer, so a run mostly copies
+    // the new values into place; the driver reads them when the statement runs.
+    struct Slot {
+        enum Kind { Unbound, Number, Text } kind = Unbound;
+        SQLSMALLINT sqlType = 0;
+        std::vector<char16_t> text;
+        qlonglong number = 0;
+        SQLLEN length = 0;
+    };
+    // Made once for the statement's parameters and never resized after, so that what the
+    // driver was given to read stays where it is.
+    std::vector<Slot> parameters;
 };
 
 namespace {
@@ -333,7 +342,7 @@ StatementResult PreparedStatement::run(const QVariantList& params)
         return r;
     }
     if (!state_) {
-        auto made = std::make_unique<State>(State{QSqlQuery(db), nullptr, {}, {}, {}});
+        auto made = std::make_unique<State>(State{QSqlQuery(db), nullptr, {}});
         made->q.setForwardOnly(true);
         if (!made->q.prepare(sql_)) {
             r.error = errorText(made->q.lastError());
@@ -346,6 +355,9 @@ StatementResult PreparedStatement::run(const QVariantList& params)
     }
     State& st = *state_;
     if (!st.stmt || !std::all_of(params.begin(), params.end(), bindsStraight)) {
+        // Qt binds buffers of its own in place of ours: ours are bound again next time.
+        for (State::Slot& slot : st.parameters)
+            slot.kind = State::Slot::Unbound;
         for (qsizetype i = 0; i < params.size(); ++i)
             st.q.bindValue(static_cast<int>(i), params[i]);
         if (!st.q.exec()) {
@@ -357,26 +369,48 @@ StatementResult PreparedStatement::run(const QVariantList& params)
         return r;
     }
     const auto n = static_cast<std::size_t>(params.size());
-    st.texts.assign(n, QString());
-    st.numbers.assign(n, 0);
-    st.lengths.assign(n, 0);
+    if (st.parameters.size() != n) {
+        SQLFreeStmt(st.stmt, SQL_RESET_PARAMS);
+        st.parameters = std::vector<State::Slot>(n);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const QVariant& v = params[static_cast<qsizetype>(i)];
+        State::Slot& slot = st.parameters[i];
         const auto number = static_cast<SQLUSMALLINT>(i + 1);
         SQLRETURN rc = SQL_SUCCESS;
         if (v.metaType().id() == QMetaType::LongLong) {
-            st.numbers[i] = v.toLongLong();
-            st.lengths[i] = v.isNull() ? SQL_NULL_DATA : 0;
-            rc = SQLBindParameter(st.stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
-                                  &st.numbers[i], 0, &st.lengths[i]);
+            slot.number = v.toLongLong();
+            slot.length = v.isNull() ? SQL_NULL_DATA : 0;
+            if (slot.kind != State::Slot::Number) {
+                slot.kind = State::Slot::Unbound;
+                rc = SQLBindParameter(st.stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT,
+                                      0, 0, &slot.number, 0, &slot.length);
+                if (SQL_SUCCEEDED(rc))
+                    slot.kind = State::Slot::Number;
+            }
         } else {
             // As text of the driver's wide characters, the way Qt binds a string.
-            st.texts[i] = v.toString();
-            const auto bytes = static_cast<SQLLEN>(st.texts[i].size() * 2);
-            st.lengths[i] = v.isNull() ? SQL_NULL_DATA : bytes;
-            rc = SQLBindParameter(st.stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR,
-                                  bytes > 254 * 2 ? SQL_WLONGVARCHAR : SQL_WVARCHAR, 0, 0,
-                                  const_cast<ushort*>(st.texts[i].utf16()), bytes, &st.lengths[i]);
+            const QString text = v.toString();
+            const auto size = static_cast<std::size_t>(text.size());
+            const auto bytes = static_cast<SQLLEN>(size * 2);
+            const SQLSMALLINT sqlType = bytes > 254 * 2 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
+            bool bind = slot.kind != State::Slot::Text || slot.sqlType != sqlType;
+            if (slot.text.size() < std::max<std::size_t>(size, 1)) {
+                slot.text.resize(std::max<std::size_t>(size, 16));
+                bind = true;
+            }
+            std::copy_n(text.utf16(), size, slot.text.data());
+            slot.length = v.isNull() ? SQL_NULL_DATA : bytes;
+            if (bind) {
+                slot.kind = State::Slot::Unbound;
+                rc = SQLBindParameter(st.stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR, sqlType, 0, 0,
+                                      slot.text.data(), static_cast<SQLLEN>(slot.text.size() * 2),
+                                      &slot.length);
+                if (SQL_SUCCEEDED(rc)) {
+                    slot.kind = State::Slot::Text;
+                    slot.sqlType = sqlType;
+                }
+            }
         }
         if (!SQL_SUCCEEDED(rc)) {
             r.error = statementError(st.stmt);

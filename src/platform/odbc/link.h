@@ -69,7 +69,8 @@ StatementResult runStatement(int handle, const QString& sql, const QVariantList&
 // run: a batch of rows sent through the same statement. It is prepared at its first run;
 // a failed run leaves it ready for the next one. Text and whole-number values are bound
 // straight into the driver's statement, with the same C and SQL types as runStatement
-// binds them; a run with a value of any other kind binds through Qt.
+// binds them, and stay bound from run to run, a run copying its values into place; a run
+// with a value of any other kind binds through Qt.
 class PreparedStatement {
 public:
     PreparedStatement(int handle, QString sql);

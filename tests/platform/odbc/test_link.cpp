@@ -152,6 +152,58 @@ TEST(Link, StatementsBindEveryValue)
     runStatement(l.handle, "DROP TABLE " + t);
 }
 
+// One prepared insert run again and again: each run's values land, whatever the run before
+// bound (a longer or a shorter text, a text past the long-text limit, NULL, a whole number
+// where a text was, a value that binds through Qt).
+TEST(Link, APreparedStatementSendsEachRunsOwnValues)
+{
+    MEMBERPOS_REQUIRE_ODBC();
+    LinkGuard l{openLink(testLinkParams())};
+    ASSERT_GT(l.handle, 0);
+    const QString t = QString::fromStdString(uniqueName("prep"));
+    ASSERT_TRUE(
+        runStatement(l.handle, QString("CREATE TABLE %1 (n int, name text, qty bigint)").arg(t))
+            .ok);
+    const QVariant null(QMetaType(QMetaType::QString));
+    const QString name = QString::fromUtf8("會員名稱");
+    const std::vector<QVariantList> runs = {
+        {qlonglong(1), QString("short"), qlonglong(5)},
+        {qlonglong(2), name.repeated(10), qlonglong(6)},
+        {qlonglong(3), name.repeated(80), qlonglong(6)},
+        {qlonglong(4), QString("ab"), null},
+        {qlonglong(5), null, qlonglong(-7)},
+        {qlonglong(6), QString(), QString("8")},
+        {qlonglong(7), name + QString(300, u'x'), 12.0},
+        {qlonglong(8), QString("back"), qlonglong(9)},
+        {qlonglong(9), qlonglong(42), QString("10")},
+    };
+    {
+        PreparedStatement insert(l.handle, QString("INSERT INTO %1 (n, name, qty) VALUES "
+                                                   "(CAST(? AS int), ?, CAST(? AS bigint))")
+                                               .arg(t));
+        for (const QVariantList& run : runs) {
+            const auto r = insert.run(run);
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            EXPECT_EQ(r.rowsAffected, 1);
+        }
+    }
+    const auto sel =
+        runStatement(l.handle, QString("SELECT n, name, qty FROM %1 ORDER BY n").arg(t));
+    ASSERT_TRUE(sel.ok) << sel.error.toStdString();
+    ASSERT_EQ(sel.rows.size(), runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariantList& want = runs[i];
+        const QVariantList& got = sel.rows[i];
+        EXPECT_EQ(got[0].toLongLong(), want[0].toLongLong());
+        EXPECT_EQ(got[1].isNull(), want[1].isNull());
+        EXPECT_EQ(got[1].toString(), want[1].toString());
+        EXPECT_EQ(got[2].isNull(), want[2].isNull());
+        EXPECT_EQ(got[2].toLongLong(), want[2].toLongLong());
+    }
+    runStatement(l.handle, "DROP TABLE " + t);
+}
+
 TEST(Link, ManualTransactionsCommitAndRollBack)
 {
     MEMBERPOS_REQUIRE_ODBC();

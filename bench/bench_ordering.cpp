@@ -4,8 +4,9 @@
 //                         (the flags, the category, the goods, the five promotion reads, the
 //                         parts' work table, the line, the totals and the grid)
 //                         side by side (bench_pair.h) with the same reads as raw prepared
-//                         sqlite3 statements on a plain screen that shows the line and the
-//                         totals (bench_plain.h)
+//                         sqlite3 statements on a plain screen (bench_plain.h): its item
+//                         button clicked, the clock read for the timed promotions, the
+//                         line and the totals shown
 // The aim: the touch within twice its raw reads. A menu of 1,000 items with 100 rows in
 // each promotion table for other items, built once and kept in $XDG_CACHE_HOME (or /tmp).
 #include "bench_pair.h"
@@ -20,6 +21,7 @@
 #include "ordering/tsorder.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QPushButton>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -113,6 +115,10 @@ void BM_ItemTouch(benchmark::State& state)
                 price = sqlite3_column_int64(goods, 2);
             }
             sqlite3_reset(goods);
+            // The promotions hold by the day and the time of day, as ours weighs them.
+            const QDateTime now = QDateTime::currentDateTime();
+            benchmark::DoNotOptimize(now.date().dayOfWeek());
+            benchmark::DoNotOptimize(now.toString(QStringLiteral("HH:mm")).size());
             for (sqlite3_stmt* s : promos) {
                 bench::bindText(s, 1, "A");
                 bench::stepAll(s);
@@ -127,8 +133,12 @@ void BM_ItemTouch(benchmark::State& state)
             plain.show(2, QString::number(prices.size()));
             plain.show(3, QString::number(prices.size()));
         };
+        // The plain screen's item is touched as ours is: a button clicked.
+        QObject::connect(plain.button(), &QPushButton::clicked, plain.button(), twinTouch);
         for (int i = 0; i < 30; ++i)
-            twinTouch();
+            plain.button()->click();
+        if (plain.lineCount() != 30)
+            state.SkipWithError("the plain screen did not take the touches");
         bench::SideBySide pair(state);
         bool added = false;
         bool twinAdded = false;
@@ -138,7 +148,7 @@ void BM_ItemTouch(benchmark::State& state)
                 added = true;
             };
             const auto twin = [&] {
-                twinTouch();
+                plain.button()->click();
                 twinAdded = true;
             };
             pair.round(ours, twin, [&] {

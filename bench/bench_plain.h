@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QStringList>
 #include <QTableView>
@@ -54,6 +55,18 @@ public:
 
     // The entry box: what the keyboard or the scanner typed goes in here.
     QLineEdit* input() const { return input_; }
+
+    // A touch button of the screen, for a twin whose form is driven by a touch.
+    QPushButton* button()
+    {
+        if (!button_) {
+            button_ = new QPushButton(QStringLiteral("item"), window_.get());
+            window_->layout()->addWidget(button_);
+            if (window_->isVisible())
+                button_->show();
+        }
+        return button_;
+    }
 
     // Box `i` shows `text`.
     void show(int i, const QString& text)
@@ -102,6 +115,7 @@ public:
 private:
     std::unique_ptr<QWidget> window_;
     QLineEdit* input_ = nullptr;
+    QPushButton* button_ = nullptr;
     std::vector<QLineEdit*> boxes_;
     std::vector<QLabel*> captions_;
     QStandardItemModel* model_ = nullptr;

@@ -290,6 +290,9 @@ void BM_CarryForwardRun(benchmark::State& state)
         conn.reset();
     };
     open();
+    // A failure is told once the round is over: the pair times its sides and resets with the
+    // benchmark's clock paused, when it cannot be stopped.
+    const char* failed = nullptr;
     std::string oursOutcome;
     std::string twinOutcome;
     bool oursLast = false;
@@ -300,7 +303,7 @@ void BM_CarryForwardRun(benchmark::State& state)
                                  QString::fromStdString(oursCopy.dir()));
         if (carry.run(QString::fromLatin1(kCarryDate), sync::CarryOptions{}) !=
             sync::CarryEnd::Done)
-            state.SkipWithError("the carry-forward did not finish");
+            failed = "the carry-forward did not finish";
     };
     const auto twin = [&] {
         oursLast = false;
@@ -317,7 +320,7 @@ void BM_CarryForwardRun(benchmark::State& state)
                 continue;
             if (!sync::copyKeepingMode(f.absoluteFilePath(), dated + '/' + f.fileName())
                      .isEmpty()) {
-                state.SkipWithError("the twin's copy failed");
+                failed = "the twin's copy failed";
                 return;
             }
         }
@@ -391,7 +394,7 @@ void BM_CarryForwardRun(benchmark::State& state)
         }
         sqlite3_finalize(insert);
         if (sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            state.SkipWithError("the twin's commit failed");
+            failed = "the twin's commit failed";
         sqlite3_close(raw);
     };
     // Each side starts from the cached store; the first round compares what each left.
@@ -408,12 +411,16 @@ void BM_CarryForwardRun(benchmark::State& state)
             twinCopy.restore();
         }
         if (!oursOutcome.empty() && !twinOutcome.empty() && oursOutcome != twinOutcome)
-            state.SkipWithError("ours and the twin left different stores");
+            failed = "ours and the twin left different stores";
     };
     bench::SideBySide pair(state);
     for (auto _ : state) {
         if (!pair.round(ours, twin, reset))
             break;
+        if (failed) {
+            state.SkipWithError(failed);
+            break;
+        }
     }
     close();
 }

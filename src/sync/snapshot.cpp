@@ -8,7 +8,6 @@
 #include "platform/text/blanks.h"
 #include "sync/messages.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -20,10 +19,12 @@
 #include <QThread>
 
 #include <libpq-fe.h>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -79,6 +80,80 @@ bool busy(int rc)
 {
     const int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// The journal mode of an attached database, in lower case ("" when it cannot be read).
+std::string journalMode(sqlite3* db, const std::string& schema)
+{
+    std::string mode;
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "PRAGMA " + schema + ".journal_mode";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        mode = t ? t : "";
+    }
+    sqlite3_finalize(st);
+    std::transform(mode.begin(), mode.end(), mode.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return mode;
+}
+
+// The database `schema` of `db`, read within its read transaction, into `target` (made
+// already, with its mode). Under the read lock a file journalled by a rollback journal lies
+// on the disk exactly as its committed pages, so it is copied as bytes in large pieces,
+// read through SQLite's own handle of the file: a second handle of this process, once
+// closed, would drop the locks SQLite holds on it. A database journalled otherwise (a
+// write-ahead log holds pages outside the file) goes through SQLite's online backup.
+QString copyDatabaseFile(sqlite3* db, const std::string& schema, const QString& target)
+{
+    const std::string mode = journalMode(db, schema);
+    sqlite3_file* file = nullptr;
+    if (mode == "wal" || mode == "memory" || mode.empty() ||
+        sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods) {
+        SqliteHandle dest;
+        if (sqlite3_open_v2(target.toUtf8().constData(), &dest.db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            return sqliteError(dest.db, QStringLiteral("cannot write ") + target);
+        sqlite3_backup* b = sqlite3_backup_init(dest.db, "main", db, schema.c_str());
+        if (!b)
+            return sqliteError(dest.db, QStringLiteral("cannot copy into ") + target);
+        int rc = SQLITE_OK;
+        do {
+            rc = sqlite3_backup_step(b, -1);
+            if (busy(rc))
+                QThread::msleep(20);
+        } while (rc == SQLITE_OK || busy(rc));
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            return sqliteError(dest.db, QStringLiteral("cannot copy into ") + target);
+        return {};
+    }
+    const QString failed = QStringLiteral("cannot copy into ") + target;
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return failed;
+    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (out < 0)
+        return failed;
+    std::vector<char> buffer(std::size_t(1) << 20);
+    bool ok = true;
+    for (sqlite3_int64 at = 0; ok && at < size;) {
+        const int n = int(std::min<sqlite3_int64>(sqlite3_int64(buffer.size()), size - at));
+        ok = file->pMethods->xRead(file, buffer.data(), n, at) == SQLITE_OK;
+        for (int done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, std::size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += w > 0 ? int(w) : 0;
+        }
+        at += n;
+    }
+    ok = ::fsync(out) == 0 && ok;
+    ok = ::close(out) == 0 && ok;
+    return ok ? QString() : failed;
 }
 
 // One attempt; `retry` is set when another process held a lock too long.
@@ -141,22 +216,8 @@ QString sqliteSnapshotOnce(const db::StoreConfig& config, const QDir& to, bool& 
         if (!settings::createPrivateFile(target, QString::fromStdString(config.workDir),
                                          &modeError))
             return modeError;
-        SqliteHandle dest;
-        if (sqlite3_open_v2(target.toUtf8().constData(), &dest.db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            return sqliteError(dest.db, QStringLiteral("cannot write ") + target);
-        sqlite3_backup* b = sqlite3_backup_init(dest.db, "main", src.db, schema.c_str());
-        if (!b)
-            return sqliteError(dest.db, QStringLiteral("cannot copy into ") + target);
-        int rc = SQLITE_OK;
-        do {
-            rc = sqlite3_backup_step(b, -1);
-            if (busy(rc))
-                QThread::msleep(20);
-        } while (rc == SQLITE_OK || busy(rc));
-        sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE)
-            return sqliteError(dest.db, QStringLiteral("cannot copy into ") + target);
+        if (QString e = copyDatabaseFile(src.db, schema, target); !e.isEmpty())
+            return e;
     }
     return {};
 }
@@ -551,14 +612,32 @@ QString unescapedName(const QString& name)
     return out;
 }
 
-// A file's SHA-256 in hex; empty when it cannot be read.
+// A file's SHA-256 in hex; empty when it cannot be read. Every byte of every copy goes
+// through here, at the marking of the copy and again at its restore: the digest is
+// libcrypto's, which uses the processor's SHA instructions, in large reads.
 QByteArray sha256Of(const QString& path)
 {
-    QFile f(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    return hash.result().toHex();
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
+                                                                      &EVP_MD_CTX_free);
+    bool ok = ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) == 1;
+    std::vector<unsigned char> buffer(std::size_t(1) << 20);
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0 && EVP_DigestUpdate(ctx.get(), buffer.data(), std::size_t(n)) == 1;
+    }
+    ::close(fd);
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (!ok || EVP_DigestFinal_ex(ctx.get(), digest.data(), &length) != 1)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(digest.data()), qsizetype(length)).toHex();
 }
 
 std::optional<Mark> readMark(const QString& folder)

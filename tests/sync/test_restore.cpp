@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <fcntl.h>
@@ -371,6 +372,42 @@ TEST_F(EmbeddedRestore, OnAFullDiskItLeavesTheStoreAsBeforeOrAsTheCopy)
 
 // Restores the copy into the embedded store of a folder, killing itself at the named
 // passing of a step.
+// A database file left journalled by a write-ahead log (brought in from elsewhere) keeps
+// committed rows in its log, outside the file itself: its copy holds them all the same.
+TEST(EmbeddedSnapshot, AFileJournalledByAWriteAheadLogIsCopiedWithTheRowsOfItsLog)
+{
+    test::TempWorkdir work;
+    const db::StoreConfig config = embeddedIn(work.path());
+    {
+        auto c = db::openStore(config);
+        database::ensureDatabases(*c);
+    }
+    const std::string mp = db::sqliteDatabaseFile(config, "mp");
+    sqlite3* log = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(mp.c_str(), &log, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    // Held open without checkpoints, so the row stays in the log while the copy is taken.
+    ASSERT_EQ(sqlite3_exec(log,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                           "CREATE TABLE walnote (t TEXT); INSERT INTO walnote VALUES ('kept')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QString copy = work.file("copy");
+    EXPECT_EQ(sync::writeSnapshot(config, copy), QString());
+    sqlite3_close(log);
+
+    sqlite3* copied = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QDir(copy).filePath("mp.db").toUtf8().constData(), &copied,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(copied, "SELECT t FROM walnote", -1, &st, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(copied);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "kept");
+    sqlite3_finalize(st);
+    sqlite3_close(copied);
+}
+
 TEST(RestoreWorker, Killed)
 {
     const auto args = test::workerArguments(kKillVariable, 4);

@@ -51,9 +51,11 @@ public:
             if (!state_.error_occurred())
                 a = timed(ours, reset);
         }
-        state_.ResumeTiming();
+        // A benchmark that failed stops here: its timer is not touched again (the library
+        // refuses a pause or resume once SkipWithError was called).
         if (state_.error_occurred())
             return false;
+        state_.ResumeTiming();
         ours_.push_back(a);
         twin_.push_back(b);
         return true;
@@ -66,6 +68,8 @@ private:
         const auto start = std::chrono::steady_clock::now();
         f();
         const auto end = std::chrono::steady_clock::now();
+        if (state_.error_occurred())
+            return 0;
         state_.PauseTiming();
         reset();
         return std::chrono::duration<double, std::micro>(end - start).count();

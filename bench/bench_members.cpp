@@ -3,7 +3,8 @@
 // SELECTs through plain prepared sqlite3 statements on the same files (bench_pair.h):
 //   BM_MemberByCard      the card by its number (not lost), then its member by number
 //   BM_MemberByPhone     the member query's phone criterion over tel1, fax1 and mobtel, by
-//                        member number
+//                        member number (the twin: the same statement through the phone
+//                        fields' trigram index)
 //   BM_SeekctmFirst30                              the member picker's view opened from a
 //                                                  blank start number, its first 30 rows read
 // The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
@@ -12,6 +13,7 @@
 #include "bench_store.h"
 #include "database/databases.h"
 #include "members/lookups.h"
+#include "platform/db/search.h"
 #include "platform/db/view.h"
 
 #include <benchmark/benchmark.h>
@@ -148,15 +150,28 @@ BENCHMARK(BM_MemberByCard);
 void BM_MemberByPhone(benchmark::State& state)
 {
     Store& s = store();
-    sqlite3_stmt* q = prepare(state, "SELECT ctmno FROM ctm WHERE (instr(tel1, ?) > 0 OR "
-                                     "instr(fax1, ?) > 0 OR instr(mobtel, ?) > 0) ORDER BY ctmno "
-                                     "COLLATE MACHINE, rowid");
-    if (!q)
-        return;
+    // The twin runs the statement the search runs, through the phone fields' trigram index,
+    // as a prepared sqlite3 statement: its text and values are made beforehand, untimed.
+    const std::vector<std::string> fields = {"tel1", "fax1", "mobtel"};
+    std::string twinSql;
+    sqlite3_stmt* q = nullptr;
     bench::SideBySide pair(state);
     long long i = 0;
     for (auto _ : state) {
         const std::string phone = mobile((i++ * 7919) % rows());
+        const db::TextScan scan = db::scanContaining(*s.conn, "ctm", fields, phone);
+        const std::string sql = "SELECT ctmno, mp_stored FROM (SELECT ctm.ctmno AS ctmno, "
+                                "ctm.rowid AS mp_stored " +
+                                scan.fromWhere + scan.order + " LIMIT " +
+                                std::to_string(db::kSearchListLimit + 1) +
+                                ") AS found ORDER BY ctmno COLLATE MACHINE, mp_stored";
+        if (sql != twinSql) {
+            sqlite3_finalize(q);
+            q = prepare(state, sql);
+            twinSql = sql;
+            if (!q)
+                break;
+        }
         const auto ours = [&] {
             const QStringList found =
                 members::membersByPhone(*s.conn, QString::fromStdString(phone));
@@ -165,8 +180,16 @@ void BM_MemberByPhone(benchmark::State& state)
             benchmark::DoNotOptimize(found);
         };
         const auto twin = [&] {
-            for (int p = 1; p <= 3; ++p)
-                bench::bindText(q, p, phone);
+            for (std::size_t p = 0; p < scan.params.size(); ++p) {
+                const db::Value& v = scan.params[p];
+                const int at = int(p) + 1;
+                if (const auto* t = std::get_if<std::string>(&v))
+                    bench::bindText(q, at, *t);
+                else if (const auto* n = std::get_if<std::int64_t>(&v))
+                    sqlite3_bind_int64(q, at, *n);
+                else
+                    sqlite3_bind_null(q, at);
+            }
             if (bench::stepAll(q) != 1)
                 state.SkipWithError("not one member");
         };

@@ -163,36 +163,6 @@ void BM_CarryForwardMonth(benchmark::State& state)
 }
 BENCHMARK(BM_CarryForwardMonth)->Unit(benchmark::kMillisecond);
 
-std::string_view argText(sqlite3_value* v)
-{
-    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return t ? std::string_view(t, std::size_t(sqlite3_value_bytes(v))) : std::string_view();
-}
-
-void keyResult(sqlite3_context* ctx, const std::string& s)
-{
-    sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-// The key functions of the bill lines' indexes, as the store gives them.
-void addKeyFunctions(sqlite3* raw)
-{
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(
-        raw, "mp_str", 3, flags, nullptr,
-        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-            const auto d = text::Decimal::parse(argText(argv[0])).value_or(text::Decimal());
-            keyResult(ctx, db::strKey(d, sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2])));
-        },
-        nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(
-        raw, "mp_pad", 2, flags, nullptr,
-        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-            keyResult(ctx, db::padKey(argText(argv[0]), sqlite3_value_int(argv[1])));
-        },
-        nullptr, nullptr, nullptr);
-}
-
 // A working copy of the dated store that a run may change: put back from the cached store
 // (every file written through to the disk, so that no write-back of it falls into the next
 // side's timing) with the counter at kCounterStart, and removed with its bak/ at the end.
@@ -326,7 +296,7 @@ void BM_CarryForwardRun(benchmark::State& state)
         }
         // The carry in one transaction, on the files attached as the program attaches them.
         sqlite3* raw = bench::openRaw(twinCopy.data() + "/st.db", SQLITE_OPEN_READWRITE);
-        addKeyFunctions(raw);
+        bench::addKeyFunctions(raw);
         sqlite3_exec(raw,
                      ("ATTACH DATABASE '" + twinCopy.data() +
                       "/mp.db' AS mp; PRAGMA main.journal_mode = DELETE; PRAGMA "

@@ -119,42 +119,6 @@ void bindRow(sqlite3_stmt* st, const db::TableDef& t,
     }
 }
 
-std::string_view argText(sqlite3_value* v)
-{
-    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return t ? std::string_view(t, std::size_t(sqlite3_value_bytes(v))) : std::string_view();
-}
-
-void result(sqlite3_context* ctx, const std::string& s)
-{
-    sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-// The key functions of the store's indexes and checks, as the store gives them.
-void addKeyFunctions(sqlite3* raw)
-{
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(
-        raw, "mp_str", 3, flags, nullptr,
-        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-            const auto d = text::Decimal::parse(argText(argv[0])).value_or(text::Decimal());
-            result(ctx, db::strKey(d, sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2])));
-        },
-        nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(
-        raw, "mp_pad", 2, flags, nullptr,
-        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-            result(ctx, db::padKey(argText(argv[0]), sqlite3_value_int(argv[1])));
-        },
-        nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(
-        raw, "mp_big5width", 1, flags, nullptr,
-        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-            sqlite3_result_int64(ctx, sqlite3_int64(text::big5Width(argText(argv[0]))));
-        },
-        nullptr, nullptr, nullptr);
-}
-
 void BM_SaveSale20Lines(benchmark::State& state)
 {
     settings();
@@ -163,7 +127,7 @@ void BM_SaveSale20Lines(benchmark::State& state)
     form->saveHooks = {};
     const std::string data = storeDir() + "/data/";
     sqlite3* raw = bench::openRaw(data + "st.db", SQLITE_OPEN_READWRITE);
-    addKeyFunctions(raw);
+    bench::addKeyFunctions(raw);
     sqlite3_exec(raw, ("ATTACH '" + data + "mp.db' AS mp").c_str(), nullptr, nullptr, nullptr);
     // The save's mark (its workstation's row replaced in the save's transaction, so that a
     // commit whose answer was lost can be looked up) is written by the twin too.

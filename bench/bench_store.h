@@ -3,6 +3,9 @@
 // twins that measure the same reads without the data layer.
 #include "database/databases.h"
 #include "platform/db/connection.h"
+#include "platform/db/keys.h"
+#include "platform/text/big5.h"
+#include "platform/text/decimal.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace memberpos::bench {
 
@@ -95,6 +99,43 @@ inline sqlite3_stmt* prepare(sqlite3* db, const std::string& sql)
 inline void bindText(sqlite3_stmt* st, int i, const std::string& s)
 {
     sqlite3_bind_text(st, i, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
+}
+
+inline std::string_view argText(sqlite3_value* v)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t ? std::string_view(t, std::size_t(sqlite3_value_bytes(v))) : std::string_view();
+}
+
+inline void keyResult(sqlite3_context* ctx, const std::string& s)
+{
+    sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// The key functions of the store's indexes and checks, as the store gives them, for a raw
+// twin that writes rows the indexes key.
+inline void addKeyFunctions(sqlite3* raw)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(
+        raw, "mp_str", 3, flags, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+            const auto d = text::Decimal::parse(argText(argv[0])).value_or(text::Decimal());
+            keyResult(ctx, db::strKey(d, sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2])));
+        },
+        nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        raw, "mp_pad", 2, flags, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+            keyResult(ctx, db::padKey(argText(argv[0]), sqlite3_value_int(argv[1])));
+        },
+        nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        raw, "mp_big5width", 1, flags, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+            sqlite3_result_int64(ctx, sqlite3_int64(text::big5Width(argText(argv[0]))));
+        },
+        nullptr, nullptr, nullptr);
 }
 
 } // namespace memberpos::bench

@@ -394,7 +394,7 @@ void BM_CarryForwardRun(benchmark::State& state)
     }
     close();
 }
-BENCHMARK(BM_CarryForwardRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CarryForwardRun)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 

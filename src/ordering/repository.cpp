@@ -70,14 +70,14 @@ private:
         auto it = columns_.find(sql);
         if (it != columns_.end() && it->second.names == names)
             return it->second.columns;
-        if (columns_.size() >= kKeptColumns)
+        if (columns_.size() >= kKept)
             columns_.clear();
         auto columns = std::make_shared<OrderingRow::Columns>(*names);
         columns_[std::move(sql)] = {std::move(names), columns};
         return columns;
     }
 
-    static constexpr std::size_t kKeptColumns = 64;
+    static constexpr std::size_t kKept = 64; // texts and column indexes kept at most
     struct KeptColumns {
         std::shared_ptr<const std::vector<std::string>> names;
         std::shared_ptr<OrderingRow::Columns> columns;
@@ -108,7 +108,7 @@ private:
             return st;
         }
         Statement st = makeStatement(query, countColumn);
-        if (sqlByShape_.size() >= kKeptColumns)
+        if (sqlByShape_.size() >= kKept)
             sqlByShape_.clear();
         sqlByShape_.emplace(std::move(shape), st.sql);
         return st;

@@ -17,6 +17,13 @@ namespace memberpos::db {
 namespace {
 
 constexpr int kFetchRows = 500;
+
+// The SQLSTATE of a failed result ("" without one).
+std::string sqlState(const PGresult* res)
+{
+    const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    return state ? state : "";
+}
 const char* const kSessionSettings =
     "SET standard_conforming_strings = on; SET client_min_messages = warning";
 
@@ -299,11 +306,12 @@ private:
     int nextCursor_ = 0;
     int nextStatement_ = 0;
     bool clearCache_ = false;
-    // The SQLSTATE of the last failure fail() reported.
+    // The SQLSTATE of the last failure fail() reported (a read fails inside its cursor).
     mutable std::string lastState_;
-    // Whether the last failure was the server refusing a kept plan whose result columns
-    // changed: a table another workstation altered since the statement was prepared.
-    bool planChanged() const { return lastState_ == "0A000"; }
+    // Whether the server refused a kept plan whose result columns changed: a table another
+    // workstation altered since the statement was prepared.
+    static bool refusesKeptPlan(const std::string& state) { return state == "0A000"; }
+    bool planChanged() const { return refusesKeptPlan(lastState_); }
     StatementCache<std::string> statements_; // names of prepared statements, by types and SQL
 
     friend class PgCursor;
@@ -571,8 +579,7 @@ void PgConnection::dropLostTransactionPart()
 
 void PgConnection::fail(const PGresult* res, std::string_view sql) const
 {
-    const char* stateField = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
-    const std::string state = stateField ? stateField : "";
+    const std::string state = sqlState(res);
     lastState_ = state;
     std::string msg = res ? PQresultErrorMessage(res) : PQerrorMessage(pg_);
     msg.resize(text::rightTrimmed(msg, "\n ").size());
@@ -684,24 +691,23 @@ std::int64_t PgConnection::exec(std::string_view sqlIn, const std::vector<Value>
     const int n = static_cast<int>(params.size());
 
     if (depth_ == 0) {
-        Result r(PQexecPrepared(pg_, name.c_str(), n, p.values.data(), nullptr, nullptr, 0));
-        ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        const auto run = [&](const std::string& statement) {
+            return Result(
+                PQexecPrepared(pg_, statement.c_str(), n, p.values.data(), nullptr, nullptr, 0));
+        };
+        const auto ran = [](const Result& r) {
+            const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+            return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+        };
+        Result r = run(name);
+        if (!ran(r) && r && refusesKeptPlan(sqlState(r.get()))) {
             // A kept plan refused for a table changed since (see query()): the statement,
             // which did nothing, runs once more on a fresh plan.
-            try {
-                fail(r.get(), sqlIn);
-            } catch (const DbError&) {
-                if (!planChanged())
-                    throw;
-            }
             clearCache_ = true;
-            const std::string again = prepared(sql, p);
-            r = Result(PQexecPrepared(pg_, again.c_str(), n, p.values.data(), nullptr, nullptr, 0));
-            st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-            if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-                fail(r.get(), sqlIn);
+            r = run(prepared(sql, p));
         }
+        if (!ran(r))
+            fail(r.get(), sqlIn);
         return std::atoll(PQcmdTuples(r.get()));
     }
 

@@ -379,10 +379,7 @@ public:
         done_ = true;
         if (rc == SQLITE_DONE) {
             // Keep the column names readable but give the read lock back.
-            SqliteStmt* st = lease_.get();
-            if (!st->names)
-                st->names = std::make_shared<const std::vector<std::string>>(names());
-            names_ = st->names;
+            names_ = keptNames();
             lease_.release();
             return false;
         }
@@ -401,10 +398,7 @@ public:
         // table; after it the names are the statement's for as long as it is not.
         if (!stepped_)
             return Cursor::columnNames();
-        SqliteStmt* st = lease_.get();
-        if (!st->names)
-            st->names = std::make_shared<const std::vector<std::string>>(names());
-        return st->names;
+        return keptNames();
     }
 
     std::string columnName(int column) const override
@@ -471,6 +465,15 @@ private:
                 s->decimals[std::size_t(i)] = declaredDecimals(sqlite3_column_decltype(s->stmt, i));
             s->decimalsKnown = true;
         }
+    }
+
+    // The statement's list of names, made at its first need after it was prepared.
+    const std::shared_ptr<const std::vector<std::string>>& keptNames() const
+    {
+        SqliteStmt* st = lease_.get();
+        if (!st->names)
+            st->names = std::make_shared<const std::vector<std::string>>(names());
+        return st->names;
     }
 
     std::vector<std::string> names() const

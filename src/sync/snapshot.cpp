@@ -82,6 +82,20 @@ bool busy(int rc)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// Writes all `size` bytes to `fd`, taking up short and interrupted writes.
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t w = ::write(fd, data + done, size - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        done += std::size_t(w);
+    }
+    return true;
+}
+
 // The journal mode of an attached database, in lower case ("" when it cannot be read).
 std::string journalMode(sqlite3* db, const std::string& schema)
 {
@@ -141,14 +155,8 @@ QString copyDatabaseFile(sqlite3* db, const std::string& schema, const QString& 
     bool ok = true;
     for (sqlite3_int64 at = 0; ok && at < size;) {
         const int n = int(std::min<sqlite3_int64>(sqlite3_int64(buffer.size()), size - at));
-        ok = file->pMethods->xRead(file, buffer.data(), n, at) == SQLITE_OK;
-        for (int done = 0; ok && done < n;) {
-            const ssize_t w = ::write(out, buffer.data() + done, std::size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            ok = w > 0;
-            done += w > 0 ? int(w) : 0;
-        }
+        ok = file->pMethods->xRead(file, buffer.data(), n, at) == SQLITE_OK &&
+             writeAll(out, buffer.data(), std::size_t(n));
         at += n;
     }
     ok = ::fsync(out) == 0 && ok;
@@ -964,13 +972,7 @@ QString copyKeepingMode(const QString& from, const QString& to)
             ok = false;
             break;
         }
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w = ::write(out, buffer.data() + done, std::size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            ok = w > 0;
-            done += w > 0 ? w : 0;
-        }
+        ok = writeAll(out, buffer.data(), std::size_t(n));
         if (!ok)
             break;
     }

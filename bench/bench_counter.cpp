@@ -46,7 +46,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -177,11 +176,7 @@ void BM_RingUpBarcode(benchmark::State& state)
     QLineEdit* box = form->inputBox();
     long long n = 0;
     // What the scanner sends: the code, then Enter.
-    const auto scan = [&] {
-        box->setText(QString::fromStdString(barcode((n++ * 7919) % rows())));
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(box, &press);
-    };
+    const auto scan = [&] { bench::typeAndEnter(box, barcode((n++ * 7919) % rows())); };
     for (int i = 0; i < 20; ++i)
         scan();
     if (boxes.stopped(state))
@@ -260,9 +255,7 @@ void BM_RingUpBarcode(benchmark::State& state)
     QObject::connect(plain.input(), &QLineEdit::returnPressed, plain.input(), twinEntry);
     // The scanner on the plain screen: the code, then Enter, which the box answers.
     const auto twinScan = [&](const std::string& code) {
-        plain.input()->setText(QString::fromStdString(code));
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(plain.input(), &press);
+        bench::typeAndEnter(plain.input(), code);
     };
     for (int i = 0; i < 20; ++i)
         twinScan(barcode((i * 7919) % rows()));
@@ -409,17 +402,11 @@ void BM_IdentifyCard(benchmark::State& state)
     for (auto _ : state) {
         const std::string card = cardNumber((n++ * 7919) % rows());
         const auto ours = [&] {
-            box->setText(QString::fromStdString(card));
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(box, &press);
+            bench::typeAndEnter(box, card);
             if (form->header().text("vipno") != card)
                 state.SkipWithError("the card was not identified");
         };
-        const auto twin = [&] {
-            plain.input()->setText(QString::fromStdString(card));
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(plain.input(), &press);
-        };
+        const auto twin = [&] { bench::typeAndEnter(plain.input(), card); };
         // Between two entries the event loop runs: what a screen left for it is done
         // there, not in the next entry.
         if (!pair.round(ours, twin, [] { QApplication::processEvents(); }))

@@ -6,8 +6,10 @@
 // plain Qt widgets of the form's font, as a screen written straight on Qt would: a line
 // edit a box, set only when its text changes (as the forms do), and a table view over a
 // standard item model for the lines. Shown or not, as the form is.
+#include <QApplication>
 #include <QFont>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,9 +20,19 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace memberpos::bench {
+
+// What a keyboard or a scanner sends a box: the text, then Enter, through Qt's own event
+// dispatch, so the box's form answers as it answers a cashier.
+inline void typeAndEnter(QLineEdit* box, const std::string& text)
+{
+    box->setText(QString::fromStdString(text));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+}
 
 class PlainScreen {
 public:

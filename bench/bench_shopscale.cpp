@@ -53,7 +53,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -393,17 +392,11 @@ void BM_DeskCard(benchmark::State& state)
             const long long m = (i++ * 104729) % rows();
             const std::string card = key("V", m);
             const auto ours = [&] {
-                desk.entry->setText(QString::fromStdString(card));
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                QApplication::sendEvent(desk.entry, &press);
+                bench::typeAndEnter(desk.entry, card);
                 if (desk.cardField->text().toStdString() != card)
                     state.SkipWithError("the card was not shown");
             };
-            const auto twin = [&] {
-                plain.input()->setText(QString::fromStdString(card));
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                QApplication::sendEvent(plain.input(), &press);
-            };
+            const auto twin = [&] { bench::typeAndEnter(plain.input(), card); };
             // Between two cards the event loop runs: what a screen left for it (a layout
             // put off, a repaint) is done there, not in the next card.
             if (!pair.round(ours, twin, [] { QApplication::processEvents(); }) ||
